@@ -8,7 +8,7 @@ shift
 system_dlls=" advapi32.dll bcrypt.dll comctl32.dll comdlg32.dll crypt32.dll d2d1.dll d3d11.dll dwmapi.dll
 dwrite.dll dxgi.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll opengl32.dll
 setupapi.dll shell32.dll shlwapi.dll user32.dll uxtheme.dll version.dll winhttp.dll wininet.dll winmm.dll
-ws2_32.dll "
+ws2_32.dll wsock32.dll "
 dump=$(x86_64-w64-mingw32-objdump -p "$file") || exit 1
 status=0
 
