@@ -1,7 +1,7 @@
 #include "core/HarmonyEngine.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
