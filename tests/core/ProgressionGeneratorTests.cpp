@@ -345,3 +345,46 @@ TEST (ProgressionGenerator, SignatureHashesCountDegreesAndKindsOnly)
     longer.count = 4;
     EXPECT_NE (generator.signature (longer), generator.signature (p));
 }
+
+namespace
+{
+
+std::string describe (const Progression& p)
+{
+    std::string text = std::to_string (p.identity) + ":";
+    for (int32_t i = 0; i < p.count; ++i)
+    {
+        const auto& c = p.chords[static_cast<size_t> (i)];
+        text.append (" ").append (c.name).append ("(").append (chordText (c)).append (")");
+        for (int32_t n = 0; n < c.noteCount; ++n)
+            text.append (n == 0 ? "[" : ",").append (std::to_string (c.notes[static_cast<size_t> (n)]));
+        text.append ("]");
+    }
+    return text;
+}
+
+} // namespace
+
+// Pins the exact order of every draw: any change to it changes these results.
+TEST (ProgressionGenerator, FixedSeedGivesTheseProgressions)
+{
+    ProgressionGenerator generator (12345);
+    const auto jazz = settingsOf (13, 6, 3, 3, 2, 0, 0);
+    const auto first = generator.generate (GenerationSettings{}, nullptr, noLocks, 4);
+    const auto second = generator.generate (jazz, &first, {true, false, false, true}, 8);
+    const auto third = generator.variation (second, {false, true, false, false, false, true});
+    const auto fourth = generator.regenerateChord (third, 6);
+    const auto fifth = generator.continueToEight (generator.generate (settingsOf (7, 1, 1, 1, 11, 8, 2), nullptr, noLocks, 2));
+
+    EXPECT_EQ (describe (first), "124: Ddimadd9(1:3)[56,62,63,65] Gsus2(4:4)[55,56,62] G#(5:0)[56,60,63] Fm7(3:1)[56,60,63,65]");
+    EXPECT_EQ (describe (second),
+               "678: Ddimadd9(1:3)[56,62,63,65] A9(4:2)[55,57,59,61,64] D11(0:10)[54,61,62,64,67] Fm7(3:1)[56,60,63,65] "
+               "Bm11(5:10)[57,59,61,62,64] Em9(1:2)[55,59,62,64,66] C#dim9(6:2)[55,59,61,62,64] D6/9(0:9)[54,57,59,62,64]");
+    EXPECT_EQ (describe (third), "961: Em7(1:1)[59,62,64,67] A9(4:2)[55,57,59,61,64] D11(0:10)[54,61,62,64,67] F#m7(2:1)[54,57,61,64] "
+                                 "Bm7(5:1)[54,57,59,62] Em9(1:2)[55,59,62,64,66] A11(4:10)[55,57,59,61,62] Dmaj7(0:1)[54,57,61,62]");
+    EXPECT_EQ (describe (fourth), "1261: Em7(1:1)[59,62,64,67] A9(4:2)[55,57,59,61,64] D11(0:10)[54,61,62,64,67] F#m7(2:1)[54,57,61,64] "
+                                  "Bm7(5:1)[54,57,59,62] Em9(1:2)[55,59,62,64,66] A7(4:6)[55,57,61,64] Dmaj7(0:1)[54,57,61,62]");
+    EXPECT_EQ (describe (fifth), "1737: Gaug7(5:1)[55,59,66,75] Esus2(3:4)[52,59,66] C(1:0)[48,55,64] F#dim6(4:7)[54,57,63,72] "
+                                 "Cmaj7(1:1)[60,64,71,79] F#m7b5(4:1)[54,57,64,72] B9(0:2)[59,63,66,72,81] Gaug9(5:2)[55,59,63,69,78]");
+    EXPECT_EQ (generator.nextIdentity(), 2102u);
+}
