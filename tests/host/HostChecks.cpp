@@ -27,20 +27,20 @@ struct ExpectedParameter
 };
 
 const ExpectedParameter expectedParameters[] = {
-    { "Tom", 0.0f, "0" },
-    { "Escala", 1.0f / 8.0f, "MENOR NATURAL" },
-    { "Estilo", 0.0f, "PADRÃO" },
-    { "Vibe", 0.0f, "PADRÃO" },
-    { "Complexidade", 1.0f, "AUTOMÁTICO" },
-    { "Tensão", 0.0f, "PADRÃO" },
-    { "Timbre", 0.0f, "PIANO ELÉTRICO" },
-    { "Voicing", 0.0f, "PADRÃO" },
-    { "Ritmo MIDI", 0.0f, "RETO" },
-    { "Comprimento", 0.5f, "2 TEMPOS" },
-    { "Volume", 1.0f, "100" },
-    { "Volume de prévia", 0.68f, "0.6800000" },
-    { "Sincronizar BPM", 1.0f, "On" },
-    { "BPM manual", 0.4f, "120" },
+    {"Tom", 0.0f, "0"},
+    {"Escala", 1.0f / 8.0f, "MENOR NATURAL"},
+    {"Estilo", 0.0f, "PADRÃO"},
+    {"Vibe", 0.0f, "PADRÃO"},
+    {"Complexidade", 1.0f, "AUTOMÁTICO"},
+    {"Tensão", 0.0f, "PADRÃO"},
+    {"Timbre", 0.0f, "PIANO ELÉTRICO"},
+    {"Voicing", 0.0f, "PADRÃO"},
+    {"Ritmo MIDI", 0.0f, "RETO"},
+    {"Comprimento", 0.5f, "2 TEMPOS"},
+    {"Volume", 1.0f, "100"},
+    {"Volume de prévia", 0.68f, "0.6800000"},
+    {"Sincronizar BPM", 1.0f, "On"},
+    {"BPM manual", 0.4f, "120"},
 };
 
 juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance)
@@ -59,9 +59,9 @@ juce::String identity (LoadedPlugin& plugin)
     problems.add (expectEqual ("vendor", d.manufacturerName, "Veyrant"));
     problems.add (expectEqual ("version", d.version, "1.2.1"));
     problems.add (expectEqual ("format", d.pluginFormatName, "VST3"));
-    if (! d.isInstrument)
+    if (!d.isInstrument)
         problems.add ("not an instrument");
-    if (! d.category.contains ("Instrument") || ! d.category.contains ("Synth"))
+    if (!d.category.contains ("Instrument") || !d.category.contains ("Synth"))
         problems.add ("category is \"" + d.category + "\"");
     problems.removeEmptyStrings();
     return problems.joinIntoString ("; ");
@@ -71,7 +71,7 @@ juce::String midiAndBuses (LoadedPlugin& plugin)
 {
     auto& p = plugin.instance;
     juce::StringArray problems;
-    if (! p.acceptsMidi())
+    if (!p.acceptsMidi())
         problems.add ("accepts no MIDI");
     if (p.producesMidi())
         problems.add ("produces MIDI");
@@ -89,7 +89,7 @@ juce::String midiAndBuses (LoadedPlugin& plugin)
 juce::String parameters (LoadedPlugin& plugin)
 {
     const auto own = ownParameters (plugin.instance);
-    if (own.size() != static_cast<int>(std::size (expectedParameters)))
+    if (own.size() != static_cast<int> (std::size (expectedParameters)))
         return juce::String (own.size()) + " parameters besides the wrapper's bypass";
 
     juce::StringArray problems;
@@ -116,7 +116,7 @@ juce::String tail (LoadedPlugin& plugin)
 
 juce::String editorOpensAndCloses (LoadedPlugin& plugin)
 {
-    if (! plugin.instance.hasEditor())
+    if (!plugin.instance.hasEditor())
         return "no editor";
     std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.instance.createEditorIfNeeded());
     if (editor == nullptr)
@@ -129,7 +129,7 @@ juce::String editorOpensAndCloses (LoadedPlugin& plugin)
         window.setContentNonOwned (editor.get(), true);
         window.setVisible (true);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
-        if (! editor->isShowing())
+        if (!editor->isShowing())
             problems.add ("editor not showing");
         if (editor->getWidth() <= 0 || editor->getHeight() <= 0)
             problems.add ("editor size " + editor->getBounds().toString());
@@ -183,11 +183,11 @@ juce::String notePlays (LoadedPlugin& plugin)
 std::vector<HostCheck> hostChecks()
 {
     return {
-        { "identity: name, vendor, version, instrument of Instrument|Synth", identity },
-        { "MIDI in, no MIDI out, one stereo output bus \"Saída\"", midiAndBuses },
-        { "14 parameters in order with names and defaults", parameters },
-        { "tail of 2 s", tail },
-        { "editor opens and closes", editorOpensAndCloses },
-        { "a MIDI note sounds, all samples finite", notePlays },
+        {"identity: name, vendor, version, instrument of Instrument|Synth", identity},
+        {"MIDI in, no MIDI out, one stereo output bus \"Saída\"", midiAndBuses},
+        {"14 parameters in order with names and defaults", parameters},
+        {"tail of 2 s", tail},
+        {"editor opens and closes", editorOpensAndCloses},
+        {"a MIDI note sounds, all samples finite", notePlays},
     };
 }

@@ -29,7 +29,7 @@ int runChecks (const juce::String& bundlePath)
         return 1;
     }
 
-    LoadedPlugin plugin { *found[0], *instance };
+    LoadedPlugin plugin{*found[0], *instance};
     int failures = 0;
     for (const auto& check : hostChecks())
     {
@@ -52,12 +52,14 @@ public:
     {
         const auto arguments = getCommandLineParameterArray();
         // Runs inside the message loop, which the plug-in's editor and run loop need.
-        juce::MessageManager::callAsync ([this, arguments] {
-            if (arguments.size() != 1)
-                std::cout << "usage: morvane_host <path of Morvane.vst3>\n";
-            setApplicationReturnValue (arguments.size() == 1 ? runChecks (arguments[0]) : 2);
-            quit();
-        });
+        juce::MessageManager::callAsync (
+            [this, arguments]
+            {
+                if (arguments.size() != 1)
+                    std::cout << "usage: morvane_host <path of Morvane.vst3>\n";
+                setApplicationReturnValue (arguments.size() == 1 ? runChecks (arguments[0]) : 2);
+                quit();
+            });
     }
 
     void shutdown() override {}
