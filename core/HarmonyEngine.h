@@ -30,6 +30,7 @@ public:
     /** Voice-leading distance from one chord to the next. */
     static int32_t movement (const Chord& from, const Chord& to);
 
+    /** True when the chord carries a name. */
     static bool nameMatches (const Chord& chord);
 };
 

@@ -116,12 +116,12 @@ enum class ChordKind : int32_t
 struct GenerationSettings
 {
     int32_t key = 0;
-    int32_t scale = static_cast<int32_t>(ScaleType::NaturalMinor);
-    int32_t style = static_cast<int32_t>(Style::Default);
-    int32_t mood = static_cast<int32_t>(Mood::Default);
-    int32_t complexity = static_cast<int32_t>(Complexity::Automatic);
-    int32_t tension = static_cast<int32_t>(Tension::Default);
-    int32_t voicing = static_cast<int32_t>(Voicing::Default);
+    int32_t scale = static_cast<int32_t> (ScaleType::NaturalMinor);
+    int32_t style = static_cast<int32_t> (Style::Default);
+    int32_t mood = static_cast<int32_t> (Mood::Default);
+    int32_t complexity = static_cast<int32_t> (Complexity::Automatic);
+    int32_t tension = static_cast<int32_t> (Tension::Default);
+    int32_t voicing = static_cast<int32_t> (Voicing::Default);
 };
 
 /** One voiced chord; only the first noteCount entries of notes are used, ascending. */
@@ -129,8 +129,8 @@ struct Chord
 {
     int32_t degree = 0;
     int32_t root = 0;
-    int32_t kind = static_cast<int32_t>(ChordKind::Triad);
-    std::array<int32_t, 5> notes {};
+    int32_t kind = static_cast<int32_t> (ChordKind::Triad);
+    std::array<int32_t, 5> notes{};
     int32_t noteCount = 3;
     int32_t velocity = 88;
     std::string name;
@@ -140,7 +140,7 @@ struct Chord
 struct Progression
 {
     GenerationSettings settings;
-    std::array<Chord, 8> chords {};
+    std::array<Chord, 8> chords{};
     int32_t count = 4;
     uint64_t identity = 0;
 };
@@ -151,8 +151,8 @@ struct MidiOptions
     int32_t bpm = 120;
     double beatsPerChord = 1.0;
     int32_t velocity = 127;
-    int32_t rhythm = static_cast<int32_t>(MidiRhythm::Straight);
-    int32_t style = static_cast<int32_t>(Style::Default);
+    int32_t rhythm = static_cast<int32_t> (MidiRhythm::Straight);
+    int32_t style = static_cast<int32_t> (Style::Default);
 };
 
 } // namespace mrv

@@ -25,8 +25,8 @@ TEST (Names, LabelsAreTheExactUtf8Texts)
 
 TEST (Names, ValueZeroOfFourEnumerationsIsPadrao)
 {
-    for (const char* label : { styleName (Style::Default), moodName (Mood::Default), tensionName (Tension::Default),
-                               voicingName (Voicing::Default) })
+    for (const char* label :
+         {styleName (Style::Default), moodName (Mood::Default), tensionName (Tension::Default), voicingName (Voicing::Default)})
         EXPECT_STREQ (label, "PADRÃO");
 }
 
@@ -47,13 +47,12 @@ TEST (Types, DefaultProgression)
     EXPECT_EQ (p.count, 4);
     EXPECT_EQ (p.identity, 0u);
     const auto& s = p.settings;
-    EXPECT_EQ ((std::array { s.key, s.scale, s.style, s.mood, s.complexity, s.tension, s.voicing }),
-               (std::array { 0, 1, 0, 0, 3, 0, 0 }));
+    EXPECT_EQ ((std::array{s.key, s.scale, s.style, s.mood, s.complexity, s.tension, s.voicing}), (std::array{0, 1, 0, 0, 3, 0, 0}));
     for (const auto& c : p.chords)
     {
         EXPECT_EQ (c.noteCount, 3);
         EXPECT_EQ (c.velocity, 88);
-        EXPECT_EQ (c.notes, (std::array { 0, 0, 0, 0, 0 }));
+        EXPECT_EQ (c.notes, (std::array{0, 0, 0, 0, 0}));
         EXPECT_TRUE (c.name.empty());
     }
     const MidiOptions m;
