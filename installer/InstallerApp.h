@@ -6,7 +6,7 @@
 void initUiScale();
 
 /** Registers the window class, creates the window centred on the primary screen at uiScale and shows it. */
-HWND createInstallerWindow(HINSTANCE instance, int showCommand);
+HWND createInstallerWindow (HINSTANCE instance, int showCommand);
 
 /** The whole program: COM, scale, window and message loop; returns the exit code. */
-int runInstaller(HINSTANCE instance, int showCommand);
+int runInstaller (HINSTANCE instance, int showCommand);

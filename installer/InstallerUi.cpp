@@ -3,7 +3,7 @@
 InstallerUi installerUi;
 float uiScale = 1.0f;
 
-int scaled(float value)
+int scaled (float value)
 {
-    return static_cast<int>(value * uiScale + 0.5f);
+    return static_cast<int> (value * uiScale + 0.5f);
 }

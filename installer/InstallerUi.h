@@ -23,4 +23,4 @@ extern InstallerUi installerUi;
 extern float uiScale;
 
 /** A layout number in pixels at the display scale. */
-int scaled(float value);
+int scaled (float value);

@@ -13,7 +13,7 @@ constexpr int ID_CANCEL_BUTTON = 104;
 constexpr const wchar_t* installerWindowClass = L"MorvaneProInstaller";
 
 /** Window procedure of the installer window: its controls, painting, buttons and clean-up. */
-LRESULT CALLBACK installerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK installerWindowProc (HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 /** The shell's folder picker; the chosen file-system folder, or empty when cancelled. */
-std::wstring browseForFolder(HWND owner);
+std::wstring browseForFolder (HWND owner);

@@ -1,6 +1,6 @@
 #include "installer/InstallerApp.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
+int WINAPI WinMain (HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 {
-    return runInstaller(instance, showCommand);
+    return runInstaller (instance, showCommand);
 }

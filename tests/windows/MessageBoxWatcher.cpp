@@ -1,7 +1,5 @@
 #include "MessageBoxWatcher.h"
 
-#include <algorithm>
-
 namespace
 {
 struct WindowSearch
@@ -10,88 +8,91 @@ struct WindowSearch
     HWND found = nullptr;
 };
 
-std::wstring classOf(HWND window)
+std::wstring classOf (HWND window)
 {
-    wchar_t name[256] {};
-    GetClassNameW(window, name, 256);
+    wchar_t name[256]{};
+    GetClassNameW (window, name, 256);
     return name;
 }
 
-std::wstring textOf(HWND window)
+std::wstring textOf (HWND window)
 {
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
-    text.resize(text.find(L'\0'));
+    std::wstring text (static_cast<size_t> (GetWindowTextLengthW (window)) + 1, L'\0');
+    GetWindowTextW (window, text.data(), static_cast<int> (text.size()));
+    text.resize (text.find (L'\0'));
     return text;
 }
 
-HWND findWindow(const wchar_t* className)
+HWND findWindow (const wchar_t* className)
 {
-    WindowSearch search { className };
-    EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto& target = *reinterpret_cast<WindowSearch*>(parameter);
+    WindowSearch search{className};
+    EnumWindows (
+        [] (HWND window, LPARAM parameter) -> BOOL
+        {
+            auto& target = *reinterpret_cast<WindowSearch*> (parameter);
             DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            if (process != GetCurrentProcessId() || !IsWindowVisible(window) || classOf(window) != target.className)
+            GetWindowThreadProcessId (window, &process);
+            if (process != GetCurrentProcessId() || !IsWindowVisible (window) || classOf (window) != target.className)
                 return TRUE;
             target.found = window;
             return FALSE;
         },
-        reinterpret_cast<LPARAM>(&search));
+        reinterpret_cast<LPARAM> (&search));
     return search.found;
 }
 
 // The box's message is its longest static text; its icon sits in an icon static.
-BOOL CALLBACK readChild(HWND child, LPARAM parameter)
+BOOL CALLBACK readChild (HWND child, LPARAM parameter)
 {
-    auto& box = *reinterpret_cast<SeenBox*>(parameter);
-    if (classOf(child) != L"Static")
+    auto& box = *reinterpret_cast<SeenBox*> (parameter);
+    if (classOf (child) != L"Static")
         return TRUE;
-    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-        box.icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-    else if (const std::wstring text = textOf(child); text.size() > box.text.size())
+    if ((GetWindowLongW (child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+        box.icon = reinterpret_cast<HICON> (SendMessageW (child, STM_GETICON, 0, 0));
+    else if (const std::wstring text = textOf (child); text.size() > box.text.size())
         box.text = text;
     return TRUE;
 }
 } // namespace
 
-HWND waitForWindow(const wchar_t* className, std::chrono::milliseconds timeout)
+HWND waitForWindow (const wchar_t* className, std::chrono::milliseconds timeout)
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
     for (;;)
     {
-        if (const HWND window = findWindow(className); window != nullptr)
+        if (const HWND window = findWindow (className); window != nullptr)
             return window;
         if (std::chrono::steady_clock::now() > end)
             return nullptr;
-        Sleep(20);
+        Sleep (20);
     }
 }
 
-std::optional<SeenBox> takeMessageBox(std::chrono::milliseconds timeout)
+std::optional<SeenBox> takeMessageBox (std::chrono::milliseconds timeout)
 {
-    const HWND box = waitForWindow(L"#32770", timeout);
+    const HWND box = waitForWindow (L"#32770", timeout);
     if (box == nullptr)
         return std::nullopt;
 
     SeenBox seen;
-    seen.title = textOf(box);
-    seen.owner = GetWindow(box, GW_OWNER);
-    EnumChildWindows(box, readChild, reinterpret_cast<LPARAM>(&seen));
+    seen.title = textOf (box);
+    seen.owner = GetWindow (box, GW_OWNER);
+    EnumChildWindows (box, readChild, reinterpret_cast<LPARAM> (&seen));
 
-    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
-    for (int i = 0; i < 500 && IsWindow(box); ++i)
-        Sleep(10);
+    PostMessageW (box, WM_COMMAND, MAKEWPARAM (IDOK, BN_CLICKED), reinterpret_cast<LPARAM> (GetDlgItem (box, IDOK)));
+    for (int i = 0; i < 500 && IsWindow (box); ++i)
+        Sleep (10);
     return seen;
 }
 
-MessageBoxWatcher::MessageBoxWatcher(int expectedBoxes)
-    : worker([this, expectedBoxes] {
-          for (int i = 0; i < expectedBoxes; ++i)
-              if (auto box = takeMessageBox())
-                  seen.push_back(*box);
-      })
+MessageBoxWatcher::MessageBoxWatcher (int expectedBoxes)
+    : worker (
+          [this, expectedBoxes]
+          {
+              for (int i = 0; i < expectedBoxes; ++i)
+                  if (auto box = takeMessageBox())
+                      seen.push_back (*box);
+          })
 {
 }
 
