@@ -158,23 +158,18 @@ INSTANTIATE_TEST_SUITE_P (Destinations, CreateFolderTreeFailure,
                                            FolderFailure{"missing_drive", missingDrive}),
                           [] (const auto& info) { return info.param.what; });
 
-TEST (WriteEmbeddedPlugin, WritesTheCarriedLibraryByteForByte)
+TEST (WriteEmbeddedPlugin, WritesTheCarriedLibraryByteForByteReplacingALongerFileLeftInPlace)
 {
     TestFolder folder (L"write plugin");
     const std::wstring library = folder.path() + L"\\Morvane.vst3";
-    std::wstring error;
-    ASSERT_TRUE (writeEmbeddedPlugin (ID_EMBEDDED_PLUGIN, library, error)) << error;
-    EXPECT_EQ (readBytes (library), payload());
-}
-
-TEST (WriteEmbeddedPlugin, ALibraryLeftInPlaceIsReplacedNotAppendedTo)
-{
-    TestFolder folder (L"write over");
-    const std::wstring library = folder.path() + L"\\Morvane.vst3";
-    writeBytes (library, std::string (payload().size() + 4096, 'x'));
-    std::wstring error;
-    ASSERT_TRUE (writeEmbeddedPlugin (ID_EMBEDDED_PLUGIN, library, error)) << error;
-    EXPECT_EQ (readBytes (library), payload());
+    for (const bool leftInPlace : {false, true})
+    {
+        if (leftInPlace)
+            writeBytes (library, std::string (payload().size() + 4096, 'x'));
+        std::wstring error;
+        ASSERT_TRUE (writeEmbeddedPlugin (ID_EMBEDDED_PLUGIN, library, error)) << error;
+        EXPECT_EQ (readBytes (library), payload()) << "over a longer file: " << leftInPlace;
+    }
 }
 
 TEST (WriteEmbeddedPlugin, AMissingOrEmptyResourceIsReportedAndNothingIsWritten)

@@ -1,6 +1,7 @@
 #include "MessageBoxWatcher.h"
 #include "TestFolder.h"
 
+#include "installer/InstallSteps.h"
 #include "installer/InstallerApp.h"
 #include "installer/InstallerUi.h"
 #include "installer/InstallerWindow.h"
@@ -48,13 +49,6 @@ bool waitUntilGone (HWND window)
     for (int i = 0; i < 500 && IsWindow (window); ++i)
         Sleep (10);
     return !IsWindow (window);
-}
-
-std::wstring textOf (HWND window)
-{
-    wchar_t text[512]{};
-    GetWindowTextW (window, text, 512);
-    return text;
 }
 
 RECT boundsInParent (HWND child)
@@ -129,19 +123,19 @@ TEST (InstallerWindow, ShowsTheTitleControlsTextsAndColoursAtScaleOne)
     const int exitCode = runInstallerDriven (
         [&] (HWND window)
         {
-            title = textOf (window);
+            title = readWindowText (window);
             wchar_t name[64]{};
             GetClassNameW (window, name, 64);
             windowClass = name;
             GetClientRect (window, &client);
             style = GetWindowLongW (window, GWL_STYLE);
-            path = textOf (GetDlgItem (window, ID_PATH_EDIT));
+            path = readWindowText (GetDlgItem (window, ID_PATH_EDIT));
             titleFontHeight = fontHeight (installerUi.titleFont);
             for (const Control& control : expected)
             {
                 const HWND child = GetDlgItem (window, control.id);
                 GetClassNameW (child, name, 64);
-                controls.emplace_back (std::wstring (name) + L"|" + textOf (child), boundsInParent (child));
+                controls.emplace_back (std::wstring (name) + L"|" + readWindowText (child), boundsInParent (child));
             }
             // The window paints on its own thread: read until the picture is complete, or give up after a while.
             for (int attempt = 0; attempt < 100; ++attempt)
@@ -243,7 +237,7 @@ TEST (InstallerWindow, CancellingTheFolderPickerKeepsThePath)
         [&] (HWND window)
         {
             const HWND edit = GetDlgItem (window, ID_PATH_EDIT);
-            before = textOf (edit);
+            before = readWindowText (edit);
             click (window, ID_BROWSE_BUTTON);
             const HWND picker = waitForWindow (L"#32770");
             pickerShown = picker != nullptr;
@@ -253,7 +247,7 @@ TEST (InstallerWindow, CancellingTheFolderPickerKeepsThePath)
                 waitUntilGone (picker);
             }
             Sleep (100);
-            after = textOf (edit);
+            after = readWindowText (edit);
             click (window, ID_CANCEL_BUTTON);
             waitUntilGone (window);
         });

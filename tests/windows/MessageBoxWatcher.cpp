@@ -1,5 +1,7 @@
 #include "MessageBoxWatcher.h"
 
+#include "installer/InstallSteps.h"
+
 namespace
 {
 struct WindowSearch
@@ -13,14 +15,6 @@ std::wstring classOf (HWND window)
     wchar_t name[256]{};
     GetClassNameW (window, name, 256);
     return name;
-}
-
-std::wstring textOf (HWND window)
-{
-    std::wstring text (static_cast<size_t> (GetWindowTextLengthW (window)) + 1, L'\0');
-    GetWindowTextW (window, text.data(), static_cast<int> (text.size()));
-    text.resize (text.find (L'\0'));
-    return text;
 }
 
 HWND findWindow (const wchar_t* className)
@@ -49,7 +43,7 @@ BOOL CALLBACK readChild (HWND child, LPARAM parameter)
         return TRUE;
     if ((GetWindowLongW (child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
         box.icon = reinterpret_cast<HICON> (SendMessageW (child, STM_GETICON, 0, 0));
-    else if (const std::wstring text = textOf (child); text.size() > box.text.size())
+    else if (const std::wstring text = readWindowText (child); text.size() > box.text.size())
         box.text = text;
     return TRUE;
 }
@@ -75,7 +69,7 @@ std::optional<SeenBox> takeMessageBox (std::chrono::milliseconds timeout)
         return std::nullopt;
 
     SeenBox seen;
-    seen.title = textOf (box);
+    seen.title = readWindowText (box);
     seen.owner = GetWindow (box, GW_OWNER);
     EnumChildWindows (box, readChild, reinterpret_cast<LPARAM> (&seen));
 
