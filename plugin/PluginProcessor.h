@@ -1,0 +1,137 @@
+#pragma once
+
+#include "core/ProgressionGenerator.h"
+#include "core/Types.h"
+#include "plugin/PreviewSynth.h"
+#include "plugin/ProgressionHandOver.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+/**
+    The plug-in: its 14 parameters, the current progression with its locks and its hand-over to the
+    audio thread, and the preview synthesiser that auditions it.
+*/
+class MorvaneProProcessor : public juce::AudioProcessor
+{
+public:
+    /** One replaced progression with the playback parameters it had then. */
+    struct HistoryEntry
+    {
+        mrv::Progression progression;
+        int32_t rhythm = 0;
+        int32_t length = 0;
+        int32_t velocity = 0;
+    };
+
+    MorvaneProProcessor();
+    ~MorvaneProProcessor() override;
+
+    // Parameters and the values derived from them ------------------------------------------------
+
+    /** The 14 parameters in the order hosts list them. */
+    static juce::AudioProcessorValueTreeState::ParameterLayout layout();
+
+    /** The generation settings held by the parameters. */
+    mrv::GenerationSettings settingsFromParams() const;
+
+    /** Options of MIDI export and preview; the host's tempo only with the play head of processBlock. */
+    mrv::MidiOptions midiOptions (juce::AudioPlayHead* playHead = nullptr) const;
+
+    /** The host's tempo when synchronised and sensible (20 to 400), else the manual tempo. */
+    double hostBpm (juce::AudioPlayHead* playHead) const;
+
+    /** Sets a choice or integer parameter and tells the host; unknown IDs are skipped. */
+    void setChoice (const char* id, int value);
+
+    // The current progression and its locks ------------------------------------------------------
+
+    /** A copy of the current progression (message thread). */
+    mrv::Progression getProgression() const;
+
+    /** The lock flag of position 0 to 7; false elsewhere. */
+    bool isLocked (int position) const;
+
+    /** The eight lock flags in position order. */
+    std::array<bool, 8> lockSnapshot() const;
+
+    /** The two progression slots, for inspection on the message thread. */
+    const ProgressionHandOver& handOver() const { return progression; }
+
+    /** Writes the current progression and the locks into the state tree. */
+    void persistProgression();
+
+    // The framework's fixed questions ------------------------------------------------------------
+
+    const juce::String getName() const override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& name) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // Saved state --------------------------------------------------------------------------------
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    // Audio thread -------------------------------------------------------------------------------
+
+    void prepareToPlay (double rate, int maximumBlockSize) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlock;
+
+    /** The parameters, and the state tree that also carries the saved progression. */
+    juce::AudioProcessorValueTreeState parameterState;
+
+private:
+    /** Makes p the current progression for both threads (message thread). */
+    void installProgression (const mrv::Progression& p);
+
+    /** Gives the synthesiser the "timbre" parameter's timbre when it changed. */
+    void setPreviewTimbreIfNeeded();
+
+    float rawValue (const char* id) const;
+    int32_t rawInt (const char* id) const;
+
+    mrv::ProgressionGenerator generator;
+    ProgressionHandOver progression;
+    std::vector<HistoryEntry> history;
+    std::array<std::atomic<bool>, 8> locks {};
+    PreviewSynth synth;
+    double sampleRate = 44100.0;
+    float currentGain = 0.68f;
+    std::atomic<int32_t> pendingCommand { 0 };
+
+public:
+    /** The chord position being played, -1 when silent; written by the audio thread, polled by the editor. */
+    std::atomic<int32_t> playingIndex { -1 };
+
+private:
+    std::atomic<int32_t> auditionDegree { 0 };
+    std::atomic<int32_t> auditionKind { 0 };
+    mrv::Chord auditionedChord;
+    bool useAuditionedChord = false;
+    int64_t playPosition = 0;
+    int64_t tailSamples = 0;
+    int32_t currentIndex = -1;
+    bool singleChordMode = false;
+    int32_t currentTimbre = -1;
+
+    // The audio thread's copy of the current progression, taken at the start of every block.
+    mrv::Progression blockSnapshot;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MorvaneProProcessor)
+};
