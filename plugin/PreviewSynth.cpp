@@ -116,7 +116,26 @@ void PreviewSynth::render (juce::AudioBuffer<float>& output, const juce::MidiBuf
 void PreviewSynth::allNotesOff (bool allowTailOff)
 {
     for (auto* synth : { &oscillatorSynth, &padSynth, &violinSynth, &fluteSynth })
-        synth->allNotesOff (0, allowTailOff);
+    {
+        if (! allowTailOff)
+        {
+            synth->allNotesOff (0, false);
+            continue;
+        }
+        // A voice that already fades keeps its fade: releasing it again would start the fade over from its
+        // present level, so a quick run of preview commands would never free a voice.
+        for (int i = 0; i < synth->getNumVoices(); ++i)
+        {
+            auto* voice = synth->getVoice (i);
+            if (voice->isVoiceActive() && ! voice->isPlayingButReleased())
+            {
+                voice->setKeyDown (false);
+                voice->setSustainPedalDown (false);
+                voice->setSostenutoPedalDown (false);
+                voice->stopNote (1.0f, true);
+            }
+        }
+    }
 }
 
 bool PreviewSynth::isActive() const
