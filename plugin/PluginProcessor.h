@@ -109,19 +109,19 @@ private:
     mrv::ProgressionGenerator generator;
     ProgressionHandOver progression;
     std::vector<HistoryEntry> history;
-    std::array<std::atomic<bool>, 8> locks {};
+    std::array<std::atomic<bool>, 8> locks{};
     PreviewSynth synth;
     double sampleRate = 44100.0;
     float currentGain = 0.68f;
-    std::atomic<int32_t> pendingCommand { 0 };
+    std::atomic<int32_t> pendingCommand{0};
 
 public:
     /** The chord position being played, -1 when silent; written by the audio thread, polled by the editor. */
-    std::atomic<int32_t> playingIndex { -1 };
+    std::atomic<int32_t> playingIndex{-1};
 
 private:
-    std::atomic<int32_t> auditionDegree { 0 };
-    std::atomic<int32_t> auditionKind { 0 };
+    std::atomic<int32_t> auditionDegree{0};
+    std::atomic<int32_t> auditionKind{0};
     mrv::Chord auditionedChord;
     bool useAuditionedChord = false;
     int64_t playPosition = 0;
