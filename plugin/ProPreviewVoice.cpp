@@ -59,13 +59,18 @@ void ProPreviewVoice::startNote (int midiNoteNumber, float velocity, juce::Synth
     envelope.setSampleRate (getSampleRate());
     envelope.setParameters ({voicing.attack, voicing.decay, voicing.sustain, voicing.release});
     envelope.noteOn();
+    released = false;
 }
 
 void ProPreviewVoice::stopNote (float, bool allowTailOff)
 {
     if (allowTailOff)
     {
-        envelope.noteOff();
+        // A second note-off would start the fade over from the level reached, so a pitch that comes
+        // back now and then would keep its old voices fading for ever.
+        if (!released)
+            envelope.noteOff();
+        released = true;
         return;
     }
     envelope.reset();

@@ -74,7 +74,8 @@ TEST (AudioAllocation, ThePlaybackPathAllocatesNothingAfterPrepare)
         rig.blocks (400, -1, 72); // the whole progression and past its end
         EXPECT_EQ (rig.processor.playingIndex.load(), -1) << "timbre " << timbre;
 
-        // A chord a quarter of a second: the framework's voice stealing, which allocates, stays out of play.
+        // Auditions a quarter of a second apart, as clicks come; much faster ones would use up the voices,
+        // and the framework's voice stealing allocates.
         for (int i = 0; i < 8; ++i)
         {
             AudioThreadProbe::post (rig.processor, PreviewCommand::playChord + i);

@@ -123,4 +123,30 @@ TEST (PreviewRobustness, ReleasingResourcesMidPlaybackSilencesAtOnce)
     EXPECT_EQ (indexSequence ({ rig.indices.end() - 100, rig.indices.end() }), std::vector<int32_t> { -1 });
 }
 
+TEST (PreviewRobustness, VoicesAreFreeOnceTheirReleaseHasFadedEvenWhenTheirPitchComesBack)
+{
+    struct Case
+    {
+        int timbre;
+        int64_t release; // samples at 48 kHz
+    };
+    for (const auto& c : {Case{0, 33600}, Case{1, 18240}, Case{3, 26400}, Case{4, 26400}, Case{5, 26400}})
+    {
+        PreviewRig rig (48000.0, 480);
+        rig.set ("timbre", static_cast<float> (c.timbre));
+        // The same pitch struck and let go every 0.1 s for a second.
+        for (int strike = 0; strike < 10; ++strike)
+        {
+            juce::MidiBuffer host;
+            host.addEvent (juce::MidiMessage::noteOn (1, 62, 1.0f), 0);
+            host.addEvent (juce::MidiMessage::noteOff (1, 62), 240);
+            rig.block (480, host);
+            rig.run (4800 - 480);
+        }
+        const auto lastRelease = rig.position - 4800 + 240;
+        rig.run (lastRelease + c.release + 960 - rig.position);
+        EXPECT_FALSE (AudioThreadProbe::sounding (rig.processor())) << "timbre " << c.timbre;
+    }
+}
+
 } // namespace
