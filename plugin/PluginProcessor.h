@@ -31,7 +31,7 @@ public:
     MorvaneProProcessor();
     ~MorvaneProProcessor() override;
 
-    // Parameters and the values derived from them ------------------------------------------------
+    // Parameters and the values derived from them
 
     /** The 14 parameters in the order hosts list them. */
     static juce::AudioProcessorValueTreeState::ParameterLayout layout();
@@ -48,7 +48,7 @@ public:
     /** Sets a choice or integer parameter and tells the host; unknown IDs are skipped. */
     void setChoice (const char* id, int value);
 
-    // The current progression and its locks ------------------------------------------------------
+    // The current progression and its locks
 
     /** A copy of the current progression (message thread). */
     mrv::Progression getProgression() const;
@@ -65,7 +65,7 @@ public:
     /** Writes the current progression and the locks into the state tree. */
     void persistProgression();
 
-    // The framework's fixed questions ------------------------------------------------------------
+    // The framework's fixed questions
 
     const juce::String getName() const override;
     double getTailLengthSeconds() const override;
@@ -81,12 +81,12 @@ public:
     void changeProgramName (int index, const juce::String& name) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    // Saved state --------------------------------------------------------------------------------
+    // Saved state
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
-    // Audio thread -------------------------------------------------------------------------------
+    // Audio thread
 
     void prepareToPlay (double rate, int maximumBlockSize) override;
     void releaseResources() override;
