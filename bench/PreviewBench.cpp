@@ -74,7 +74,8 @@ void idleBlock (benchmark::State& state)
         rig.block();
     for (auto _ : state)
         rig.block();
-    state.counters["x_realtime"] = benchmark::Counter (static_cast<double> (state.iterations()) * blockSize / rate, benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter (static_cast<double> (state.iterations()) * blockSize / rate, benchmark::Counter::kIsRate);
 }
 BENCHMARK (idleBlock)->Unit (benchmark::kMicrosecond);
 

@@ -98,11 +98,9 @@ void MorvaneProProcessor::actOnCommand (int32_t command)
     {
         const int32_t i = std::min (command - PreviewCommand::playCandidate, last);
         const mrv::Chord* previous = i > 0 ? &blockSnapshot.chords[static_cast<size_t> (i - 1)] : nullptr;
-        auditionedChord = mrv::HarmonyEngine::buildChord (blockSnapshot.settings,
-                                                          auditionDegree.load (std::memory_order_relaxed),
-                                                          static_cast<mrv::ChordKind> (auditionKind.load (std::memory_order_relaxed)),
-                                                          previous,
-                                                          i);
+        auditionedChord =
+            mrv::HarmonyEngine::buildChord (blockSnapshot.settings, auditionDegree.load (std::memory_order_relaxed),
+                                            static_cast<mrv::ChordKind> (auditionKind.load (std::memory_order_relaxed)), previous, i);
         useAuditionedChord = true;
         currentIndex = i;
     }
@@ -140,7 +138,8 @@ void MorvaneProProcessor::schedulePlayback (int numSamples)
         const auto first = static_cast<int32_t> (std::clamp<int64_t> (blockStart / chordLength, 0, last));
         const auto final = static_cast<int32_t> (std::clamp<int64_t> ((std::min (total, blockEnd) - 1) / chordLength, 0, last));
         for (int32_t i = first; i <= final; ++i)
-            scheduleChord (blockEvents, blockSnapshot.chords[static_cast<size_t> (i)], i, i * chordLength, chordLength, blockStart, blockEnd, options);
+            scheduleChord (blockEvents, blockSnapshot.chords[static_cast<size_t> (i)], i, i * chordLength, chordLength, blockStart,
+                           blockEnd, options);
         if (blockStart < total)
             playingIndex.store (final);
         // The progression plays once; it does not loop.
@@ -150,21 +149,15 @@ void MorvaneProProcessor::schedulePlayback (int numSamples)
     playPosition = blockEnd;
 }
 
-void MorvaneProProcessor::scheduleChord (juce::MidiBuffer& events,
-                                         const mrv::Chord& chord,
-                                         int32_t index,
-                                         int64_t start,
-                                         int64_t length,
-                                         int64_t blockStart,
-                                         int64_t blockEnd,
-                                         const mrv::MidiOptions& options) const
+void MorvaneProProcessor::scheduleChord (juce::MidiBuffer& events, const mrv::Chord& chord, int32_t index, int64_t start, int64_t length,
+                                         int64_t blockStart, int64_t blockEnd, const mrv::MidiOptions& options) const
 {
     // Events outside this block are left to the call of the block that holds them.
     const auto addInBlock = [&] (int64_t position, juce::uint8 status, int note, int velocity)
     {
         if (position < blockStart || position >= blockEnd)
             return;
-        const juce::uint8 bytes[] = { status, static_cast<juce::uint8> (note), static_cast<juce::uint8> (velocity) };
+        const juce::uint8 bytes[] = {status, static_cast<juce::uint8> (note), static_cast<juce::uint8> (velocity)};
         events.addEvent (bytes, 3, static_cast<int> (position - blockStart));
     };
 

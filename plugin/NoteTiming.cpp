@@ -5,14 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
-NoteTiming NoteTiming::of (int32_t rhythm, int32_t index, int32_t k, int32_t noteCount, int64_t start, int64_t length, double sampleRate, int32_t baseVelocity)
+NoteTiming NoteTiming::of (int32_t rhythm, int32_t index, int32_t k, int32_t noteCount, int64_t start, int64_t length, double sampleRate,
+                           int32_t baseVelocity)
 {
     // Every note starts within the chord and leaves at least one sample before its end.
     const int64_t maxOffset = length >= 3 ? length - 2 : 0;
     const int64_t chordEnd = start + length - 1;
     const auto delayed = [&] (int64_t offset) { return start + std::min (maxOffset, offset); };
 
-    NoteTiming timing { start, chordEnd, baseVelocity };
+    NoteTiming timing{start, chordEnd, baseVelocity};
     switch (static_cast<mrv::MidiRhythm> (rhythm))
     {
         case mrv::MidiRhythm::Humanize:

@@ -140,8 +140,8 @@ private:
     /** Adds the notes of the playback that fall into this block and moves the playback on. */
     void schedulePlayback (int numSamples);
     /** Adds the events of one chord's notes that fall inside [blockStart, blockEnd). */
-    void scheduleChord (juce::MidiBuffer& events, const mrv::Chord& chord, int32_t index, int64_t start, int64_t length,
-                        int64_t blockStart, int64_t blockEnd, const mrv::MidiOptions& options) const;
+    void scheduleChord (juce::MidiBuffer& events, const mrv::Chord& chord, int32_t index, int64_t start, int64_t length, int64_t blockStart,
+                        int64_t blockEnd, const mrv::MidiOptions& options) const;
     /** Ramps the output from the last block's gain to the present velocity and preview level. */
     void applyPreviewGain (juce::AudioBuffer<float>& buffer);
     /** Clears the playing index once a stop's fade has run out. */

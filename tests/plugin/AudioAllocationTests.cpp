@@ -9,8 +9,14 @@
 namespace
 {
 
-const mrv::Progression eightChords = progressionOf ({ { 48, 55, 60, 64, 67 }, { 45, 52, 57, 60, 64 }, { 41, 48, 53, 57, 60 }, { 43, 50, 55, 59, 62 },
-                                                      { 48, 55, 60, 64, 67 }, { 45, 52, 57, 60, 64 }, { 41, 48, 53, 57, 60 }, { 43, 50, 55, 59, 62 } });
+const mrv::Progression eightChords = progressionOf ({{48, 55, 60, 64, 67},
+                                                     {45, 52, 57, 60, 64},
+                                                     {41, 48, 53, 57, 60},
+                                                     {43, 50, 55, 59, 62},
+                                                     {48, 55, 60, 64, 67},
+                                                     {45, 52, 57, 60, 64},
+                                                     {41, 48, 53, 57, 60},
+                                                     {43, 50, 55, 59, 62}});
 
 TEST (AudioAllocation, TheCounterSeesBothKindsOfAllocation)
 {
@@ -18,7 +24,7 @@ TEST (AudioAllocation, TheCounterSeesBothKindsOfAllocation)
     auto object = std::make_unique<int> (1);
     juce::HeapBlock<char> block (100);
     // Keeps the compiler from leaving out the allocations.
-    asm volatile ("" : : "r"(object.get()), "r"(block.get()) : "memory");
+    asm volatile("" : : "r"(object.get()), "r"(block.get()) : "memory");
     EXPECT_EQ (AllocationCounter::stop(), 2);
 }
 
@@ -56,7 +62,7 @@ public:
     }
 
     MorvaneProProcessor processor;
-    juce::AudioBuffer<float> buffer { 2, 512 };
+    juce::AudioBuffer<float> buffer{2, 512};
     juce::MidiBuffer host;
     long allocations = 0;
 };

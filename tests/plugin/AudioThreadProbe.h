@@ -27,14 +27,8 @@ struct AudioThreadProbe
     }
 
     /** The events that the synthesiser received in the last block. */
-    static const juce::MidiBuffer& blockEvents (const MorvaneProProcessor& processor)
-    {
-        return processor.blockEvents;
-    }
+    static const juce::MidiBuffer& blockEvents (const MorvaneProProcessor& processor) { return processor.blockEvents; }
 
     /** True while any voice of the preview still sounds. */
-    static bool sounding (const MorvaneProProcessor& processor)
-    {
-        return processor.synth.isActive();
-    }
+    static bool sounding (const MorvaneProProcessor& processor) { return processor.synth.isActive(); }
 };

@@ -20,10 +20,7 @@ mrv::Progression progressionOf (std::initializer_list<std::initializer_list<int3
     return progression;
 }
 
-PreviewRig::PreviewRig (double sampleRate, int size)
-    : blockSize (size),
-      plugin (std::make_unique<MorvaneProProcessor>()),
-      buffer (2, size)
+PreviewRig::PreviewRig (double sampleRate, int size) : blockSize (size), plugin (std::make_unique<MorvaneProProcessor>()), buffer (2, size)
 {
     plugin->setRateAndBufferSizeDetails (sampleRate, size);
     plugin->prepareToPlay (sampleRate, size);
@@ -60,7 +57,7 @@ void PreviewRig::block (int n, const juce::MidiBuffer& hostEvents)
         EXPECT_LT (metadata.samplePosition, n);
         const auto message = metadata.getMessage();
         if (message.isNoteOnOrOff())
-            events.push_back ({ position + metadata.samplePosition, message.isNoteOn(), message.getNoteNumber(), message.getVelocity() });
+            events.push_back ({position + metadata.samplePosition, message.isNoteOn(), message.getNoteNumber(), message.getVelocity()});
     }
     left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + n);
     position += n;

@@ -8,22 +8,23 @@
 namespace
 {
 
-const mrv::Progression fourChords = progressionOf ({ { 48, 60, 64, 67, 72 }, { 45, 57, 60, 64, 69 }, { 41, 53, 57, 60, 65 }, { 43, 55, 59, 62, 67 } });
+const mrv::Progression fourChords =
+    progressionOf ({{48, 60, 64, 67, 72}, {45, 57, 60, 64, 69}, {41, 53, 57, 60, 65}, {43, 55, 59, 62, 67}});
 
 // Counts the samples that a validator would flag: not finite, beyond full scale, or subnormal.
 int faultySamples (const std::vector<float>& samples)
 {
     int faults = 0;
     for (const float x : samples)
-        if (! std::isfinite (x) || std::abs (x) > 1.0f || std::fpclassify (x) == FP_SUBNORMAL)
+        if (!std::isfinite (x) || std::abs (x) > 1.0f || std::fpclassify (x) == FP_SUBNORMAL)
             ++faults;
     return faults;
 }
 
 TEST (PreviewRobustness, EveryRateAndBlockSizeGivesCleanOutputAndTheWholeProgression)
 {
-    const double rates[] = { 22050, 44100, 48000, 96000, 192000 };
-    const int blockSizes[] = { 1, 7, 64, 512, 4096 };
+    const double rates[] = {22050, 44100, 48000, 96000, 192000};
+    const int blockSizes[] = {1, 7, 64, 512, 4096};
     int row = 0;
     for (const double rate : rates)
         for (const int blockSize : blockSizes)
@@ -41,7 +42,7 @@ TEST (PreviewRobustness, EveryRateAndBlockSizeGivesCleanOutputAndTheWholeProgres
             rig.run (static_cast<int64_t> (rate * 1.2));
 
             EXPECT_EQ (faultySamples (rig.left), 0) << what;
-            EXPECT_EQ (indexSequence (rig.indices), (std::vector<int32_t> { 0, 1, 2, 3, -1 })) << what;
+            EXPECT_EQ (indexSequence (rig.indices), (std::vector<int32_t>{0, 1, 2, 3, -1})) << what;
             EXPECT_EQ (rig.events.size(), 1u + 4u * 5u * 2u) << what; // the host's note and the chords'
             EXPECT_GT (*std::max_element (rig.left.begin(), rig.left.end()), 0.01f) << what;
         }
@@ -52,7 +53,7 @@ TEST (PreviewRobustness, BlocksLargerThanPreparedRenderAsThePreparedOnes)
     PreviewRig prepared (48000.0, 4096);
     PreviewRig smaller (48000.0, 64);
     smaller.blockSize = 4096;
-    for (auto* rig : { &prepared, &smaller })
+    for (auto* rig : {&prepared, &smaller})
     {
         AudioThreadProbe::install (rig->processor(), fourChords);
         AudioThreadProbe::post (rig->processor(), PreviewCommand::playAll);
@@ -92,7 +93,7 @@ TEST (PreviewRobustness, PreparingAgainStopsThePlaybackAndTakesTheNewRate)
 
 TEST (PreviewRobustness, ARateOfOneOrLessCountsAs44100)
 {
-    for (const double rate : { 0.0, 1.0, -48000.0 })
+    for (const double rate : {0.0, 1.0, -48000.0})
     {
         PreviewRig rig (rate, 512);
         AudioThreadProbe::install (rig.processor(), fourChords);
@@ -119,8 +120,9 @@ TEST (PreviewRobustness, ReleasingResourcesMidPlaybackSilencesAtOnce)
     const auto released = rig.left.size();
     rig.run (60000);
     EXPECT_EQ (rig.events.size(), heard);
-    EXPECT_TRUE (std::all_of (rig.left.begin() + static_cast<std::ptrdiff_t> (released), rig.left.end(), [] (float x) { return x == 0.0f; }));
-    EXPECT_EQ (indexSequence ({ rig.indices.end() - 100, rig.indices.end() }), std::vector<int32_t> { -1 });
+    EXPECT_TRUE (
+        std::all_of (rig.left.begin() + static_cast<std::ptrdiff_t> (released), rig.left.end(), [] (float x) { return x == 0.0f; }));
+    EXPECT_EQ (indexSequence ({rig.indices.end() - 100, rig.indices.end()}), std::vector<int32_t>{-1});
 }
 
 TEST (PreviewRobustness, VoicesAreFreeOnceTheirReleaseHasFadedEvenWhenTheirPitchComesBack)

@@ -11,9 +11,9 @@
 namespace
 {
 
-const mrv::Progression fourChords = progressionOf ({ { 60, 64, 67 }, { 57, 60, 64, 67 }, { 53, 57, 60 }, { 55, 59, 62, 65, 67 } });
-const mrv::Progression twoChords = progressionOf ({ { 62, 65, 69 }, { 55, 59, 62 } });
-const mrv::Progression silentChords = progressionOf ({ {}, {} });
+const mrv::Progression fourChords = progressionOf ({{60, 64, 67}, {57, 60, 64, 67}, {53, 57, 60}, {55, 59, 62, 65, 67}});
+const mrv::Progression twoChords = progressionOf ({{62, 65, 69}, {55, 59, 62}});
+const mrv::Progression silentChords = progressionOf ({{}, {}});
 
 // The straight events of chords first..last of a progression, chordLength samples each.
 std::vector<HeardEvent> straightEvents (const mrv::Progression& p, int64_t chordLength, int first, int last, int velocity = 127)
@@ -23,9 +23,9 @@ std::vector<HeardEvent> straightEvents (const mrv::Progression& p, int64_t chord
     {
         const auto& chord = p.chords[static_cast<size_t> (i)];
         for (int k = 0; k < chord.noteCount; ++k)
-            events.push_back ({ i * chordLength, true, chord.notes[static_cast<size_t> (k)], velocity });
+            events.push_back ({i * chordLength, true, chord.notes[static_cast<size_t> (k)], velocity});
         for (int k = 0; k < chord.noteCount; ++k)
-            events.push_back ({ i * chordLength + chordLength - 1, false, chord.notes[static_cast<size_t> (k)], 0 });
+            events.push_back ({i * chordLength + chordLength - 1, false, chord.notes[static_cast<size_t> (k)], 0});
     }
     return events;
 }
@@ -51,7 +51,7 @@ TEST (PreviewScheduling, AProgressionPlaysEachChordForItsLengthOnceAndStops)
     rig.run (200000);
 
     EXPECT_EQ (rig.events, straightEvents (fourChords, 44100, 0, 3));
-    EXPECT_EQ (indexSequence (rig.indices), (std::vector<int32_t> { 0, 1, 2, 3, -1 }));
+    EXPECT_EQ (indexSequence (rig.indices), (std::vector<int32_t>{0, 1, 2, 3, -1}));
     for (int32_t i = 1; i < 4; ++i)
         expectIndexFirstAt (rig, i, i * 44100);
     expectIndexFirstAt (rig, -1, 176400 - 1);
@@ -59,7 +59,7 @@ TEST (PreviewScheduling, AProgressionPlaysEachChordForItsLengthOnceAndStops)
 
 TEST (PreviewScheduling, ANoteOnThatFallsOnTheBlockEndOpensTheNextBlock)
 {
-    for (const int blockSize : { 44100, 441, 4410 })
+    for (const int blockSize : {44100, 441, 4410})
     {
         PreviewRig rig (44100.0, blockSize);
         AudioThreadProbe::install (rig.processor(), fourChords);
@@ -76,7 +76,7 @@ TEST (PreviewScheduling, ASingleChordLastsOneBeatButAtLeastFortyFiveHundredths)
         float bpm;
         int64_t length;
     };
-    for (const auto& c : { Case { 240, 19845 }, Case { 120, 22050 }, Case { 40, 66150 } })
+    for (const auto& c : {Case{240, 19845}, Case{120, 22050}, Case{40, 66150}})
     {
         PreviewRig rig;
         rig.set ("manualBpm", c.bpm);
@@ -84,9 +84,9 @@ TEST (PreviewScheduling, ASingleChordLastsOneBeatButAtLeastFortyFiveHundredths)
         AudioThreadProbe::post (rig.processor(), PreviewCommand::playChord + 2);
         rig.run (80000);
 
-        const auto single = progressionOf ({ { 53, 57, 60 } });
+        const auto single = progressionOf ({{53, 57, 60}});
         EXPECT_EQ (rig.events, straightEvents (single, c.length, 0, 0)) << c.bpm << " BPM";
-        EXPECT_EQ (indexSequence (rig.indices), (std::vector<int32_t> { 2, -1 }));
+        EXPECT_EQ (indexSequence (rig.indices), (std::vector<int32_t>{2, -1}));
         expectIndexFirstAt (rig, -1, c.length - 1);
     }
 }
@@ -106,13 +106,11 @@ TEST (PreviewScheduling, RhythmAndVelocityShapeTheNotesOfTheFirstChord)
         float velocity;
         std::vector<Note> notes; // for fourChords' chord 1, played alone at 120 BPM over 22050 samples
     };
-    const std::vector<Case> cases {
-        { "straight at half velocity", mrv::MidiRhythm::Straight, 50, { { 0, 22049, 64 }, { 0, 22049, 64 }, { 0, 22049, 64 }, { 0, 22049, 64 } } },
-        { "humanize", mrv::MidiRhythm::Humanize, 50,
-          { { 1323, 22049, 69 }, { 1455, 22049, 63 }, { 1588, 22049, 70 }, { 1720, 22049, 64 } } },
-        { "strum", mrv::MidiRhythm::Strum, 100, { { 0, 22049, 127 }, { 1191, 22049, 127 }, { 2381, 22049, 127 }, { 3572, 22049, 127 } } },
-        { "arpeggio", mrv::MidiRhythm::Arpeggio, 100,
-          { { 0, 4409, 127 }, { 5512, 9921, 127 }, { 11024, 15433, 127 }, { 16536, 20945, 127 } } },
+    const std::vector<Case> cases{
+        {"straight at half velocity", mrv::MidiRhythm::Straight, 50, {{0, 22049, 64}, {0, 22049, 64}, {0, 22049, 64}, {0, 22049, 64}}},
+        {"humanize", mrv::MidiRhythm::Humanize, 50, {{1323, 22049, 69}, {1455, 22049, 63}, {1588, 22049, 70}, {1720, 22049, 64}}},
+        {"strum", mrv::MidiRhythm::Strum, 100, {{0, 22049, 127}, {1191, 22049, 127}, {2381, 22049, 127}, {3572, 22049, 127}}},
+        {"arpeggio", mrv::MidiRhythm::Arpeggio, 100, {{0, 4409, 127}, {5512, 9921, 127}, {11024, 15433, 127}, {16536, 20945, 127}}},
     };
     for (const auto& c : cases)
     {
@@ -127,8 +125,8 @@ TEST (PreviewScheduling, RhythmAndVelocityShapeTheNotesOfTheFirstChord)
         for (size_t k = 0; k < c.notes.size(); ++k)
         {
             const int note = fourChords.chords[1].notes[k];
-            expected.push_back ({ c.notes[k].on, true, note, c.notes[k].velocity });
-            expected.push_back ({ c.notes[k].off, false, note, 0 });
+            expected.push_back ({c.notes[k].on, true, note, c.notes[k].velocity});
+            expected.push_back ({c.notes[k].off, false, note, 0});
         }
         std::stable_sort (expected.begin(), expected.end(), [] (const auto& a, const auto& b) { return a.sample < b.sample; });
         EXPECT_EQ (rig.events, expected) << c.what;
@@ -165,7 +163,7 @@ TEST (PreviewScheduling, TheHostTempoTimesThePreviewWhenSynchronised)
         }
     } playHead;
 
-    for (const bool sync : { true, false })
+    for (const bool sync : {true, false})
     {
         PreviewRig rig;
         rig.processor().setPlayHead (&playHead);
@@ -185,22 +183,24 @@ TEST (PreviewScheduling, APositionBeyondTheLastChordPlaysTheLastChord)
         int32_t command;
         int32_t index;
     };
-    for (const auto& c : { Case { PreviewCommand::playChord + 7, 1 }, Case { PreviewCommand::playChord + 9, 1 }, Case { PreviewCommand::playChord, 0 } })
+    for (const auto& c :
+         {Case{PreviewCommand::playChord + 7, 1}, Case{PreviewCommand::playChord + 9, 1}, Case{PreviewCommand::playChord, 0}})
     {
         PreviewRig rig;
         AudioThreadProbe::install (rig.processor(), twoChords);
         AudioThreadProbe::post (rig.processor(), c.command);
         rig.run (30000);
-        const auto single = progressionOf ({ { twoChords.chords[static_cast<size_t> (c.index)].notes[0], twoChords.chords[static_cast<size_t> (c.index)].notes[1],
-                                               twoChords.chords[static_cast<size_t> (c.index)].notes[2] } });
+        const auto single = progressionOf (
+            {{twoChords.chords[static_cast<size_t> (c.index)].notes[0], twoChords.chords[static_cast<size_t> (c.index)].notes[1],
+              twoChords.chords[static_cast<size_t> (c.index)].notes[2]}});
         EXPECT_EQ (rig.events, straightEvents (single, 22050, 0, 0)) << "command " << c.command;
-        EXPECT_EQ (indexSequence (rig.indices), (std::vector<int32_t> { c.index, -1 })) << "command " << c.command;
+        EXPECT_EQ (indexSequence (rig.indices), (std::vector<int32_t>{c.index, -1})) << "command " << c.command;
     }
 }
 
 TEST (PreviewScheduling, ACandidateChordIsBuiltAgainstThePreviousChordAndPlayedAlone)
 {
-    for (const int32_t position : { 1, 7, INT_MAX - PreviewCommand::playCandidate })
+    for (const int32_t position : {1, 7, INT_MAX - PreviewCommand::playCandidate})
     {
         PreviewRig rig;
         AudioThreadProbe::install (rig.processor(), twoChords);
@@ -212,13 +212,13 @@ TEST (PreviewScheduling, ACandidateChordIsBuiltAgainstThePreviousChordAndPlayedA
         mrv::Progression single;
         single.chords[0] = built;
         EXPECT_EQ (rig.events, straightEvents (single, 22050, 0, 0)) << "position " << position;
-        EXPECT_EQ (indexSequence (rig.indices), (std::vector<int32_t> { 1, -1 })) << "position " << position;
+        EXPECT_EQ (indexSequence (rig.indices), (std::vector<int32_t>{1, -1})) << "position " << position;
     }
 }
 
 TEST (PreviewScheduling, OtherCommandWordsLeaveAPlaybackAlone)
 {
-    for (const int32_t word : { 0, 2, 9, -2, INT_MIN })
+    for (const int32_t word : {0, 2, 9, -2, INT_MIN})
     {
         PreviewRig rig;
         AudioThreadProbe::install (rig.processor(), fourChords);
@@ -227,7 +227,7 @@ TEST (PreviewScheduling, OtherCommandWordsLeaveAPlaybackAlone)
         AudioThreadProbe::post (rig.processor(), word);
         rig.run (150000);
         EXPECT_EQ (rig.events, straightEvents (fourChords, 44100, 0, 3)) << "word " << word;
-        EXPECT_EQ (indexSequence (rig.indices), (std::vector<int32_t> { 0, 1, 2, 3, -1 })) << "word " << word;
+        EXPECT_EQ (indexSequence (rig.indices), (std::vector<int32_t>{0, 1, 2, 3, -1})) << "word " << word;
     }
 }
 
@@ -260,7 +260,7 @@ TEST (PreviewScheduling, AStopWhileIdleChangesNothing)
     AudioThreadProbe::post (rig.processor(), PreviewCommand::stop);
     rig.run (40000);
     EXPECT_TRUE (rig.events.empty());
-    EXPECT_EQ (indexSequence (rig.indices), std::vector<int32_t> { -1 });
+    EXPECT_EQ (indexSequence (rig.indices), std::vector<int32_t>{-1});
 }
 
 TEST (PreviewScheduling, AChordWithoutNotesStillRunsItsLength)
@@ -270,7 +270,7 @@ TEST (PreviewScheduling, AChordWithoutNotesStillRunsItsLength)
     AudioThreadProbe::post (rig.processor(), PreviewCommand::playAll);
     rig.run (100000);
     EXPECT_TRUE (rig.events.empty());
-    EXPECT_EQ (indexSequence (rig.indices), (std::vector<int32_t> { 0, 1, -1 }));
+    EXPECT_EQ (indexSequence (rig.indices), (std::vector<int32_t>{0, 1, -1}));
     expectIndexFirstAt (rig, 1, 44100);
     expectIndexFirstAt (rig, -1, 88200 - 1);
 }
@@ -302,7 +302,7 @@ TEST (PreviewScheduling, TheGainRampsOverOneBlockFromTheLastLevelToTheNewOne)
     PreviewRig halved (44100.0, 1024);
     juce::MidiBuffer held;
     held.addEvent (juce::MidiMessage::noteOn (1, 69, 1.0f), 0);
-    for (auto* rig : { &steady, &halved })
+    for (auto* rig : {&steady, &halved})
     {
         rig->set ("timbre", 2);
         rig->block (1024, held);
@@ -337,7 +337,8 @@ TEST (PreviewScheduling, HostNotesPlayThePreviewAndAreNotPassedOn)
     rig.processor().processBlock (buffer, passed);
 
     EXPECT_EQ (passed.getNumEvents(), host.getNumEvents());
-    EXPECT_TRUE (std::equal (passed.data.begin(), passed.data.end(), host.data.begin(), host.data.end())) << "the host's buffer is left as it came";
+    EXPECT_TRUE (std::equal (passed.data.begin(), passed.data.end(), host.data.begin(), host.data.end()))
+        << "the host's buffer is left as it came";
     const auto& heard = AudioThreadProbe::blockEvents (rig.processor());
     EXPECT_EQ (heard.getNumEvents(), 2) << "only the events inside the block reach the synthesiser";
     EXPECT_GT (buffer.getMagnitude (0, 0, 512), 0.0f);
@@ -351,12 +352,12 @@ TEST (PreviewScheduling, APreviewCommandOrATimbreChangeReleasesHeldHostNotes)
         std::function<void (PreviewRig&)> act;
         bool released;
     };
-    const std::vector<Case> cases {
-        { "nothing", [] (PreviewRig&) {}, false },
-        { "stop", [] (PreviewRig& rig) { AudioThreadProbe::post (rig.processor(), PreviewCommand::stop); }, true },
-        { "play all", [] (PreviewRig& rig) { AudioThreadProbe::post (rig.processor(), PreviewCommand::playAll); }, true },
-        { "play a chord", [] (PreviewRig& rig) { AudioThreadProbe::post (rig.processor(), PreviewCommand::playChord + 1); }, true },
-        { "timbre", [] (PreviewRig& rig) { rig.set ("timbre", 1); }, true },
+    const std::vector<Case> cases{
+        {"nothing", [] (PreviewRig&) {}, false},
+        {"stop", [] (PreviewRig& rig) { AudioThreadProbe::post (rig.processor(), PreviewCommand::stop); }, true},
+        {"play all", [] (PreviewRig& rig) { AudioThreadProbe::post (rig.processor(), PreviewCommand::playAll); }, true},
+        {"play a chord", [] (PreviewRig& rig) { AudioThreadProbe::post (rig.processor(), PreviewCommand::playChord + 1); }, true},
+        {"timbre", [] (PreviewRig& rig) { rig.set ("timbre", 1); }, true},
     };
     for (const auto& c : cases)
     {
@@ -370,7 +371,7 @@ TEST (PreviewScheduling, APreviewCommandOrATimbreChangeReleasesHeldHostNotes)
 
         c.act (rig);
         rig.run (66150); // 1.5 s: past the electric piano's release of 0.7 s
-        EXPECT_EQ (AudioThreadProbe::sounding (rig.processor()), ! c.released) << c.what;
+        EXPECT_EQ (AudioThreadProbe::sounding (rig.processor()), !c.released) << c.what;
         const bool silentAtEnd = std::all_of (rig.left.end() - 512, rig.left.end(), [] (float x) { return x == 0.0f; });
         EXPECT_EQ (silentAtEnd, c.released) << c.what;
     }
