@@ -54,7 +54,7 @@ void previewRender (benchmark::State& state)
     int64_t samples = 0;
     for (auto _ : state)
     {
-        AudioThreadProbe::post (rig.processor, PreviewCommand::playAll);
+        AudioThreadProbe::post (rig.processor, commandWord::playAll);
         do
         {
             rig.block();

@@ -1,8 +1,8 @@
 #include "plugin/PluginProcessor.h"
 
 #include "core/HarmonyEngine.h"
+#include "plugin/CommandWord.h"
 #include "plugin/NoteTiming.h"
-#include "plugin/PreviewCommand.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,13 +27,13 @@ void MorvaneProProcessor::prepareToPlay (double rate, int maximumBlockSize)
     synth.prepare (sampleRate, maximumBlockSize);
     blockEvents.ensureSize (blockEventBytes);
     currentGain = rawValue ("previewGain") * rawValue ("velocity") / 100.0f;
-    pendingCommand.exchange (PreviewCommand::stop);
+    pendingCommand.exchange (commandWord::stop);
     setPreviewTimbreIfNeeded();
 }
 
 void MorvaneProProcessor::releaseResources()
 {
-    pendingCommand.exchange (PreviewCommand::stop);
+    pendingCommand.exchange (commandWord::stop);
     synth.allNotesOff (false);
     currentIndex = -1;
     tailSamples = 0;
@@ -61,7 +61,7 @@ void MorvaneProProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     blockEvents.clear();
     blockEvents.addEvents (midiMessages, 0, numSamples, 0);
 
-    const int32_t command = pendingCommand.exchange (PreviewCommand::none, std::memory_order_acquire);
+    const int32_t command = pendingCommand.exchange (commandWord::none, std::memory_order_acquire);
     progression.snapshot (blockSnapshot);
     actOnCommand (command);
     if (currentIndex >= 0 && currentIndex < blockSnapshot.count)
@@ -75,7 +75,7 @@ void MorvaneProProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 
 void MorvaneProProcessor::actOnCommand (int32_t command)
 {
-    if (command == PreviewCommand::stop)
+    if (command == commandWord::stop)
     {
         synth.allNotesOff (true);
         currentIndex = -1;
@@ -84,7 +84,7 @@ void MorvaneProProcessor::actOnCommand (int32_t command)
         useAuditionedChord = false;
         return;
     }
-    if (command != PreviewCommand::playAll && command < PreviewCommand::playChord)
+    if (command != commandWord::playAll && command < commandWord::playChord)
         return;
 
     // Every play command also cuts what sounds, the host's held notes included.
@@ -92,11 +92,11 @@ void MorvaneProProcessor::actOnCommand (int32_t command)
     tailSamples = 0;
     playPosition = 0;
     useAuditionedChord = false;
-    singleChordMode = command >= PreviewCommand::playChord;
+    singleChordMode = command >= commandWord::playChord;
     const int32_t last = blockSnapshot.count >= 2 ? blockSnapshot.count - 1 : 0;
-    if (command >= PreviewCommand::playCandidate)
+    if (command >= commandWord::playCandidate)
     {
-        const int32_t i = std::min (command - PreviewCommand::playCandidate, last);
+        const int32_t i = std::min (command - commandWord::playCandidate, last);
         const mrv::Chord* previous = i > 0 ? &blockSnapshot.chords[static_cast<size_t> (i - 1)] : nullptr;
         auditionedChord =
             mrv::HarmonyEngine::buildChord (blockSnapshot.settings, auditionDegree.load (std::memory_order_relaxed),
@@ -104,8 +104,8 @@ void MorvaneProProcessor::actOnCommand (int32_t command)
         useAuditionedChord = true;
         currentIndex = i;
     }
-    else if (command >= PreviewCommand::playChord)
-        currentIndex = std::min (command - PreviewCommand::playChord, last);
+    else if (command >= commandWord::playChord)
+        currentIndex = std::min (command - commandWord::playChord, last);
     else
         currentIndex = 0;
     playingIndex.store (currentIndex);

@@ -1,7 +1,7 @@
 #include "plugin/PluginProcessor.h"
 
 #include "core/Names.h"
-#include "plugin/PreviewCommand.h"
+#include "plugin/CommandWord.h"
 #include "plugin/ProgressionString.h"
 
 #include <algorithm>
@@ -41,7 +41,7 @@ MorvaneProProcessor::MorvaneProProcessor()
 
 MorvaneProProcessor::~MorvaneProProcessor()
 {
-    pendingCommand.exchange (PreviewCommand::stop);
+    pendingCommand.exchange (commandWord::stop);
     synth.allNotesOff (true);
 }
 

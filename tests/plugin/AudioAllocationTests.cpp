@@ -75,7 +75,7 @@ TEST (AudioAllocation, ThePlaybackPathAllocatesNothingAfterPrepare)
     {
         rig.set ("timbre", static_cast<float> (timbre));
         rig.set ("rhythm", static_cast<float> (timbre % 4));
-        AudioThreadProbe::post (rig.processor, PreviewCommand::playAll);
+        AudioThreadProbe::post (rig.processor, commandWord::playAll);
         rig.blocks (1, 72);
         rig.blocks (400, -1, 72); // the whole progression and past its end
         EXPECT_EQ (rig.processor.playingIndex.load(), -1) << "timbre " << timbre;
@@ -84,14 +84,14 @@ TEST (AudioAllocation, ThePlaybackPathAllocatesNothingAfterPrepare)
         // and the framework's voice stealing allocates.
         for (int i = 0; i < 8; ++i)
         {
-            AudioThreadProbe::post (rig.processor, PreviewCommand::playChord + i);
+            AudioThreadProbe::post (rig.processor, commandWord::playChord + i);
             rig.blocks (24, 60 + i, 60 + i);
         }
-        AudioThreadProbe::post (rig.processor, PreviewCommand::playAll);
+        AudioThreadProbe::post (rig.processor, commandWord::playAll);
         rig.blocks (50);
-        AudioThreadProbe::post (rig.processor, PreviewCommand::stop);
+        AudioThreadProbe::post (rig.processor, commandWord::stop);
         rig.blocks (50);
-        AudioThreadProbe::post (rig.processor, PreviewCommand::none);
+        AudioThreadProbe::post (rig.processor, commandWord::none);
         rig.blocks (50);
         EXPECT_EQ (rig.allocations, 0) << "timbre " << timbre;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "plugin/CommandWord.h"
 #include "plugin/PluginProcessor.h"
-#include "plugin/PreviewCommand.h"
 
 /** Reaches the processor's audio-thread state, as the message thread's commands and the editor would. */
 struct AudioThreadProbe
@@ -17,7 +17,7 @@ struct AudioThreadProbe
     {
         processor.auditionDegree.store (degree, std::memory_order_relaxed);
         processor.auditionKind.store (kind, std::memory_order_relaxed);
-        post (processor, PreviewCommand::playCandidate + position);
+        post (processor, commandWord::playCandidate + position);
     }
 
     /** Makes a progression current through the hand-over. */

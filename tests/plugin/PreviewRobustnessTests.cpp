@@ -35,7 +35,7 @@ TEST (PreviewRobustness, EveryRateAndBlockSizeGivesCleanOutputAndTheWholeProgres
             rig.set ("manualBpm", 240);
             rig.set ("length", 0); // a quarter of a second per chord
             AudioThreadProbe::install (rig.processor(), fourChords);
-            AudioThreadProbe::post (rig.processor(), PreviewCommand::playAll);
+            AudioThreadProbe::post (rig.processor(), commandWord::playAll);
             juce::MidiBuffer host;
             host.addEvent (juce::MidiMessage::noteOn (1, 84, 1.0f), 0);
             rig.block (blockSize, host);
@@ -56,7 +56,7 @@ TEST (PreviewRobustness, BlocksLargerThanPreparedRenderAsThePreparedOnes)
     for (auto* rig : {&prepared, &smaller})
     {
         AudioThreadProbe::install (rig->processor(), fourChords);
-        AudioThreadProbe::post (rig->processor(), PreviewCommand::playAll);
+        AudioThreadProbe::post (rig->processor(), commandWord::playAll);
         rig->run (48000 * 5);
     }
     EXPECT_EQ (smaller.events, prepared.events);
@@ -70,7 +70,7 @@ TEST (PreviewRobustness, PreparingAgainStopsThePlaybackAndTakesTheNewRate)
 {
     PreviewRig rig (44100.0, 512);
     AudioThreadProbe::install (rig.processor(), fourChords);
-    AudioThreadProbe::post (rig.processor(), PreviewCommand::playAll);
+    AudioThreadProbe::post (rig.processor(), commandWord::playAll);
     rig.run (50000);
     const auto heard = rig.events.size();
 
@@ -83,7 +83,7 @@ TEST (PreviewRobustness, PreparingAgainStopsThePlaybackAndTakesTheNewRate)
 
     rig.events.clear();
     const auto restart = rig.position;
-    AudioThreadProbe::post (rig.processor(), PreviewCommand::playAll);
+    AudioThreadProbe::post (rig.processor(), commandWord::playAll);
     rig.run (48000 * 2 + 100);
     ASSERT_FALSE (rig.events.empty());
     EXPECT_TRUE (rig.events.back().on);
@@ -97,7 +97,7 @@ TEST (PreviewRobustness, ARateOfOneOrLessCountsAs44100)
     {
         PreviewRig rig (rate, 512);
         AudioThreadProbe::install (rig.processor(), fourChords);
-        AudioThreadProbe::post (rig.processor(), PreviewCommand::playChord);
+        AudioThreadProbe::post (rig.processor(), commandWord::playChord);
         rig.run (30000);
         ASSERT_FALSE (rig.events.empty());
         EXPECT_EQ (rig.events.back().sample, 22049) << rate;
@@ -108,7 +108,7 @@ TEST (PreviewRobustness, ReleasingResourcesMidPlaybackSilencesAtOnce)
 {
     PreviewRig rig (44100.0, 512);
     AudioThreadProbe::install (rig.processor(), fourChords);
-    AudioThreadProbe::post (rig.processor(), PreviewCommand::playAll);
+    AudioThreadProbe::post (rig.processor(), commandWord::playAll);
     rig.run (30000);
     ASSERT_TRUE (AudioThreadProbe::sounding (rig.processor()));
 

@@ -47,7 +47,7 @@ TEST (PreviewScheduling, AProgressionPlaysEachChordForItsLengthOnceAndStops)
 {
     PreviewRig rig;
     AudioThreadProbe::install (rig.processor(), fourChords);
-    AudioThreadProbe::post (rig.processor(), PreviewCommand::playAll);
+    AudioThreadProbe::post (rig.processor(), commandWord::playAll);
     rig.run (200000);
 
     EXPECT_EQ (rig.events, straightEvents (fourChords, 44100, 0, 3));
@@ -63,7 +63,7 @@ TEST (PreviewScheduling, ANoteOnThatFallsOnTheBlockEndOpensTheNextBlock)
     {
         PreviewRig rig (44100.0, blockSize);
         AudioThreadProbe::install (rig.processor(), fourChords);
-        AudioThreadProbe::post (rig.processor(), PreviewCommand::playAll);
+        AudioThreadProbe::post (rig.processor(), commandWord::playAll);
         rig.run (176400);
         EXPECT_EQ (rig.events, straightEvents (fourChords, 44100, 0, 3)) << "blocks of " << blockSize;
     }
@@ -81,7 +81,7 @@ TEST (PreviewScheduling, ASingleChordLastsOneBeatButAtLeastFortyFiveHundredths)
         PreviewRig rig;
         rig.set ("manualBpm", c.bpm);
         AudioThreadProbe::install (rig.processor(), fourChords);
-        AudioThreadProbe::post (rig.processor(), PreviewCommand::playChord + 2);
+        AudioThreadProbe::post (rig.processor(), commandWord::playChord + 2);
         rig.run (80000);
 
         const auto single = progressionOf ({{53, 57, 60}});
@@ -118,7 +118,7 @@ TEST (PreviewScheduling, RhythmAndVelocityShapeTheNotesOfTheFirstChord)
         rig.set ("rhythm", static_cast<float> (c.rhythm));
         rig.set ("velocity", c.velocity);
         AudioThreadProbe::install (rig.processor(), fourChords);
-        AudioThreadProbe::post (rig.processor(), PreviewCommand::playChord + 1);
+        AudioThreadProbe::post (rig.processor(), commandWord::playChord + 1);
         rig.run (30000);
 
         std::vector<HeardEvent> expected;
@@ -143,7 +143,7 @@ TEST (PreviewScheduling, AChangeOfTempoTakesEffectAtTheNextBlock)
             rig.set ("manualBpm", 240);
     };
     AudioThreadProbe::install (rig.processor(), fourChords);
-    AudioThreadProbe::post (rig.processor(), PreviewCommand::playAll);
+    AudioThreadProbe::post (rig.processor(), commandWord::playAll);
     rig.run (50000);
 
     EXPECT_EQ (rig.events, straightEvents (fourChords, 11025, 0, 3));
@@ -169,7 +169,7 @@ TEST (PreviewScheduling, TheHostTempoTimesThePreviewWhenSynchronised)
         rig.processor().setPlayHead (&playHead);
         rig.set ("bpmSync", sync ? 1.0f : 0.0f);
         AudioThreadProbe::install (rig.processor(), twoChords);
-        AudioThreadProbe::post (rig.processor(), PreviewCommand::playAll);
+        AudioThreadProbe::post (rig.processor(), commandWord::playAll);
         rig.run (100000);
         EXPECT_EQ (rig.events, straightEvents (twoChords, sync ? 22050 : 44100, 0, 1)) << "sync " << sync;
         rig.processor().setPlayHead (nullptr);
@@ -183,8 +183,7 @@ TEST (PreviewScheduling, APositionBeyondTheLastChordPlaysTheLastChord)
         int32_t command;
         int32_t index;
     };
-    for (const auto& c :
-         {Case{PreviewCommand::playChord + 7, 1}, Case{PreviewCommand::playChord + 9, 1}, Case{PreviewCommand::playChord, 0}})
+    for (const auto& c : {Case{commandWord::playChord + 7, 1}, Case{commandWord::playChord + 9, 1}, Case{commandWord::playChord, 0}})
     {
         PreviewRig rig;
         AudioThreadProbe::install (rig.processor(), twoChords);
@@ -200,7 +199,7 @@ TEST (PreviewScheduling, APositionBeyondTheLastChordPlaysTheLastChord)
 
 TEST (PreviewScheduling, ACandidateChordIsBuiltAgainstThePreviousChordAndPlayedAlone)
 {
-    for (const int32_t position : {1, 7, INT_MAX - PreviewCommand::playCandidate})
+    for (const int32_t position : {1, 7, INT_MAX - commandWord::playCandidate})
     {
         PreviewRig rig;
         AudioThreadProbe::install (rig.processor(), twoChords);
@@ -222,7 +221,7 @@ TEST (PreviewScheduling, OtherCommandWordsLeaveAPlaybackAlone)
     {
         PreviewRig rig;
         AudioThreadProbe::install (rig.processor(), fourChords);
-        AudioThreadProbe::post (rig.processor(), PreviewCommand::playAll);
+        AudioThreadProbe::post (rig.processor(), commandWord::playAll);
         rig.run (50000);
         AudioThreadProbe::post (rig.processor(), word);
         rig.run (150000);
@@ -235,12 +234,12 @@ TEST (PreviewScheduling, AStopKeepsThePlayingIndexWhileTheNotesFade)
 {
     PreviewRig rig (44100.0, 441);
     AudioThreadProbe::install (rig.processor(), fourChords);
-    AudioThreadProbe::post (rig.processor(), PreviewCommand::playAll);
+    AudioThreadProbe::post (rig.processor(), commandWord::playAll);
     rig.run (50000); // into chord 1
     const auto eventsBefore = rig.events.size();
     const auto stoppedAt = rig.position;
 
-    AudioThreadProbe::post (rig.processor(), PreviewCommand::stop);
+    AudioThreadProbe::post (rig.processor(), commandWord::stop);
     rig.run (31752 + 441 * 3);
 
     EXPECT_EQ (rig.events.size(), eventsBefore) << "nothing is scheduled after a stop";
@@ -257,7 +256,7 @@ TEST (PreviewScheduling, AStopWhileIdleChangesNothing)
 {
     PreviewRig rig;
     rig.run (5000);
-    AudioThreadProbe::post (rig.processor(), PreviewCommand::stop);
+    AudioThreadProbe::post (rig.processor(), commandWord::stop);
     rig.run (40000);
     EXPECT_TRUE (rig.events.empty());
     EXPECT_EQ (indexSequence (rig.indices), std::vector<int32_t>{-1});
@@ -267,7 +266,7 @@ TEST (PreviewScheduling, AChordWithoutNotesStillRunsItsLength)
 {
     PreviewRig rig;
     AudioThreadProbe::install (rig.processor(), silentChords);
-    AudioThreadProbe::post (rig.processor(), PreviewCommand::playAll);
+    AudioThreadProbe::post (rig.processor(), commandWord::playAll);
     rig.run (100000);
     EXPECT_TRUE (rig.events.empty());
     EXPECT_EQ (indexSequence (rig.indices), (std::vector<int32_t>{0, 1, -1}));
@@ -280,7 +279,7 @@ TEST (PreviewScheduling, VelocityZeroSilencesTheOutputButNotTheNotes)
     PreviewRig rig;
     rig.set ("velocity", 0);
     AudioThreadProbe::install (rig.processor(), fourChords);
-    AudioThreadProbe::post (rig.processor(), PreviewCommand::playAll);
+    AudioThreadProbe::post (rig.processor(), commandWord::playAll);
     rig.run (60000);
 
     ASSERT_FALSE (rig.events.empty());
@@ -354,9 +353,9 @@ TEST (PreviewScheduling, APreviewCommandOrATimbreChangeReleasesHeldHostNotes)
     };
     const std::vector<Case> cases{
         {"nothing", [] (PreviewRig&) {}, false},
-        {"stop", [] (PreviewRig& rig) { AudioThreadProbe::post (rig.processor(), PreviewCommand::stop); }, true},
-        {"play all", [] (PreviewRig& rig) { AudioThreadProbe::post (rig.processor(), PreviewCommand::playAll); }, true},
-        {"play a chord", [] (PreviewRig& rig) { AudioThreadProbe::post (rig.processor(), PreviewCommand::playChord + 1); }, true},
+        {"stop", [] (PreviewRig& rig) { AudioThreadProbe::post (rig.processor(), commandWord::stop); }, true},
+        {"play all", [] (PreviewRig& rig) { AudioThreadProbe::post (rig.processor(), commandWord::playAll); }, true},
+        {"play a chord", [] (PreviewRig& rig) { AudioThreadProbe::post (rig.processor(), commandWord::playChord + 1); }, true},
         {"timbre", [] (PreviewRig& rig) { rig.set ("timbre", 1); }, true},
     };
     for (const auto& c : cases)
