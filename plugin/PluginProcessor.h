@@ -133,7 +133,7 @@ private:
     // The audio thread's copy of the current progression, taken at the start of every block.
     mrv::Progression blockSnapshot;
 
-    // Audio thread (AudioThread.cpp) ---------------------------------------------------------------
+    // Preview scheduling on the audio thread
 
     /** Starts or stops a playback for the command word taken at the start of the block. */
     void actOnCommand (int32_t command);
