@@ -66,6 +66,26 @@ TEST (PreviewRobustness, BlocksLargerThanPreparedRenderAsThePreparedOnes)
         ASSERT_NEAR (smaller.left[i], prepared.left[i], 1.0e-6f) << "sample " << i;
 }
 
+TEST (PreviewRobustness, EmptyBlocksBetweenTheOthersChangeNothing)
+{
+    PreviewRig plain (44100.0, 512);
+    PreviewRig interleaved (44100.0, 512);
+    interleaved.beforeBlock = [&interleaved] (int64_t)
+    {
+        juce::AudioBuffer<float> empty (2, 0);
+        juce::MidiBuffer none;
+        interleaved.processor().processBlock (empty, none);
+    };
+    for (auto* rig : {&plain, &interleaved})
+    {
+        AudioThreadProbe::install (rig->processor(), fourChords);
+        AudioThreadProbe::post (rig->processor(), commandWord::playAll);
+        rig->run (200000);
+    }
+    EXPECT_EQ (interleaved.events, plain.events);
+    EXPECT_EQ (interleaved.left, plain.left);
+}
+
 TEST (PreviewRobustness, PreparingAgainStopsThePlaybackAndTakesTheNewRate)
 {
     PreviewRig rig (44100.0, 512);
