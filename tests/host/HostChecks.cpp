@@ -1,5 +1,7 @@
 #include "HostChecks.h"
 
+#include "AudioHostChecks.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
@@ -189,5 +191,7 @@ std::vector<HostCheck> hostChecks()
         {"tail of 2 s", tail},
         {"editor opens and closes", editorOpensAndCloses},
         {"a MIDI note sounds, all samples finite", notePlays},
+        {"the host's chords sound in every timbre, within full scale", hostChordsSoundInEveryTimbre},
+        {"parameters moved by another thread while processing", parameterChangesWhileProcessing},
     };
 }
