@@ -1,7 +1,6 @@
 #include "plugin/PluginProcessor.h"
 
 #include "core/Names.h"
-#include "plugin/ProgressionString.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,6 +126,7 @@ void MorvaneProProcessor::setChoice (const char* id, int value)
 
 mrv::Progression MorvaneProProcessor::getProgression() const
 {
+    const juce::ScopedLock lock (stateLock);
     return progression.current();
 }
 
@@ -148,12 +148,6 @@ void MorvaneProProcessor::installProgression (const mrv::Progression& p)
     progression.install (p);
 }
 
-void MorvaneProProcessor::persistProgression()
-{
-    const auto current = progression.current();
-    parameterState.state.setProperty ("progressionV2", utf8 (progressionText (current).c_str()), nullptr);
-    parameterState.state.setProperty ("locksV2", juce::String (lockText (lockSnapshot())), nullptr);
-}
 
 const juce::String MorvaneProProcessor::getName() const
 {
@@ -215,14 +209,7 @@ bool MorvaneProProcessor::isBusesLayoutSupported (const BusesLayout& layouts) co
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
-void MorvaneProProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    persistProgression();
-    if (const auto xml = parameterState.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
 
-void MorvaneProProcessor::setStateInformation (const void*, int) {}
 
 void MorvaneProProcessor::setPreviewTimbreIfNeeded()
 {

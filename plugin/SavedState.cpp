@@ -1,0 +1,88 @@
+#include "plugin/PluginProcessor.h"
+
+#include "plugin/ProgressionReader.h"
+#include "plugin/ProgressionString.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+// A value that is not a finite number would reach the preview as NaN, so it takes the parameter's
+// default; every other value is clamped to the parameter's range. The framework reads every child.
+void sanitiseParameterValues (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters)
+{
+    static const juce::Identifier idProperty ("id");
+    static const juce::Identifier valueProperty ("value");
+    for (auto child : tree)
+    {
+        const auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString());
+        if (parameter == nullptr || ! child.hasProperty (valueProperty))
+            continue;
+        const auto& range = parameter->getNormalisableRange();
+        const double value = child.getProperty (valueProperty);
+        const double safe = std::isfinite (value) ? std::clamp (value, static_cast<double>(range.start), static_cast<double>(range.end))
+                                                  : static_cast<double>(range.convertFrom0to1 (parameter->getDefaultValue()));
+        child.setProperty (valueProperty, safe, nullptr);
+    }
+}
+
+} // namespace
+
+void MorvaneProProcessor::persistProgression()
+{
+    const juce::ScopedLock lock (stateLock);
+    const auto current = progression.current();
+    parameterState.state.setProperty ("progressionV2", juce::String::fromUTF8 (progressionText (current).c_str()), nullptr);
+    parameterState.state.setProperty ("locksV2", juce::String (lockText (lockSnapshot())), nullptr);
+}
+
+void MorvaneProProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const juce::ScopedLock lock (stateLock);
+    persistProgression();
+    if (const auto xml = parameterState.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void MorvaneProProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName (parameterState.state.getType().toString()))
+        return;
+    auto tree = juce::ValueTree::fromXml (*xml);
+    sanitiseParameterValues (tree, parameterState);
+
+    const juce::ScopedLock lock (stateLock);
+    parameterState.replaceState (tree);
+    if (! restoreProgression())
+        installProgression (generator.generate (settingsFromParams(), nullptr, {}, 4));
+}
+
+bool MorvaneProProcessor::restoreProgression()
+{
+    const juce::ScopedLock lock (stateLock);
+    const auto& tree = parameterState.state;
+    const auto text = tree.getProperty ("progressionV2").toString();
+    if (text.isEmpty())
+    {
+        const auto older = readProgressionV1 (tree.getProperty ("progressionV1").toString());
+        if (! older)
+            return false;
+        installProgression (*older);
+        persistProgression();
+        return true;
+    }
+
+    const auto restored = readProgression (text);
+    const auto restoredLocks = readLocks (tree.getProperty ("locksV2").toString());
+    if (! restored || ! restoredLocks)
+        return false;
+    installProgression (*restored);
+    setChoice ("style", restored->settings.style);
+    setChoice ("mood", restored->settings.mood);
+    for (size_t i = 0; i < locks.size(); ++i)
+        locks[i].store ((*restoredLocks)[i]);
+    return true;
+}
