@@ -1,0 +1,11 @@
+#include <juce_events/juce_events.h>
+
+#include <gtest/gtest.h>
+
+// The processor and the synthesisers need the framework's message manager.
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI framework;
+    testing::InitGoogleTest (&argc, argv);
+    return RUN_ALL_TESTS();
+}
