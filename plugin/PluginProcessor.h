@@ -145,6 +145,8 @@ private:
     // the slots, the generator, the locks and the tree's saved properties. The audio thread never takes it.
     juce::CriticalSection stateLock;
 
+    friend struct MorvaneProProcessorProbe;
+
     /** Gives the synthesiser the "timbre" parameter's timbre when it changed. */
     void setPreviewTimbreIfNeeded();
 
