@@ -1,51 +1,17 @@
 #include "plugin/ProgressionReader.h"
 
 #include "core/HarmonyEngine.h"
+#include "plugin/Utf8.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <type_traits>
 
 namespace
 {
 
-// Length of the sequence that starts with this byte, 0 for a byte that cannot start one.
-int sequenceLength (unsigned char lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xc2 && lead <= 0xdf)
-        return 2;
-    if (lead >= 0xe0 && lead <= 0xef)
-        return 3;
-    if (lead >= 0xf0 && lead <= 0xf4)
-        return 4;
-    return 0;
-}
-
 // The framework's tokenizer takes stray bytes for separators and then copies a token of negative
-// length, so every text is checked before it is split.
-bool wellFormed (const unsigned char* bytes, size_t size)
-{
-    for (size_t i = 0; i < size;)
-    {
-        const int length = sequenceLength (bytes[i]);
-        if (length == 0 || size - i < static_cast<size_t>(length))
-            return false;
-        for (int k = 1; k < length; ++k)
-            if ((bytes[i + static_cast<size_t>(k)] & 0xc0) != 0x80)
-                return false;
-        // Overlong three- and four-byte forms, surrogates and values past U+10FFFF.
-        const unsigned char second = length > 1 ? bytes[i + 1] : 0;
-        if ((bytes[i] == 0xe0 && second < 0xa0) || (bytes[i] == 0xed && second >= 0xa0) || (bytes[i] == 0xf0 && second < 0x90)
-            || (bytes[i] == 0xf4 && second >= 0x90))
-            return false;
-        i += static_cast<size_t>(length);
-    }
-    return true;
-}
-
+// length, so the readers refuse every text that is not UTF-8 before they split it.
 juce::StringArray split (const juce::String& text, const char* separator)
 {
     return juce::StringArray::fromTokens (text, separator, "");
@@ -133,12 +99,6 @@ bool readChords (const juce::StringArray& pieces, bool clampVelocity, mrv::Progr
 }
 
 } // namespace
-
-bool isValidUtf8 (const juce::String& text)
-{
-    const char* bytes = text.toRawUTF8();
-    return wellFormed (reinterpret_cast<const unsigned char*>(bytes), std::strlen (bytes));
-}
 
 std::optional<mrv::Progression> readProgression (const juce::String& text)
 {

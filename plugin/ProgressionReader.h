@@ -7,9 +7,6 @@
 #include <array>
 #include <optional>
 
-/** True when the text's bytes are well-formed UTF-8: no stray, overlong or surrogate sequences, nothing past U+10FFFF. */
-bool isValidUtf8 (const juce::String& text);
-
 /** The progression of a version-3 or version-2 progression string; nothing when any rule refuses it. */
 std::optional<mrv::Progression> readProgression (const juce::String& text);
 

@@ -2,6 +2,7 @@
 
 #include "plugin/ProgressionReader.h"
 #include "plugin/ProgressionString.h"
+#include "plugin/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,19 @@ void sanitiseParameterValues (juce::ValueTree& tree, juce::AudioProcessorValueTr
     }
 }
 
+// The framework's XML reader steps over the end of its text on stray UTF-8 bytes, so the text of
+// the block (laid out as the framework writes it: a magic number, a length, the text) is checked first.
+bool blockTextIsUtf8 (const void* data, int sizeInBytes)
+{
+    constexpr int headerSize = 8;
+    if (data == nullptr || sizeInBytes <= headerSize)
+        return true;
+    const auto* text = static_cast<const char*>(data) + headerSize;
+    const auto stored = static_cast<int>(juce::ByteOrder::littleEndianInt (static_cast<const char*>(data) + 4));
+    const auto* end = text + std::clamp (stored, 0, sizeInBytes - headerSize);
+    return isValidUtf8 (text, static_cast<size_t>(std::find (text, end, '\0') - text));
+}
+
 } // namespace
 
 void MorvaneProProcessor::persistProgression()
@@ -48,6 +62,8 @@ void MorvaneProProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void MorvaneProProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (! blockTextIsUtf8 (data, sizeInBytes))
+        return;
     const auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (parameterState.state.getType().toString()))
         return;

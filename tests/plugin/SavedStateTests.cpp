@@ -42,11 +42,12 @@ struct StoredRow
     std::string progressionV2;
     std::string locksV2;
     std::string progressionV1;
-    std::string expected; // the version-3 string written after the restore; empty: a fresh progression
+    std::string expected; // the version-3 string written after the restore; empty: a fresh progression; or ignoredWhole
     std::string expectedLocks = "";
 };
 
 const std::string before = "01000010";
+const std::string ignoredWhole = "ignored whole";
 
 // The parameters of every stored state below: key 5, style 3, mood 4.
 std::string stateXml (const StoredRow& row)
@@ -119,14 +120,17 @@ const StoredRow storedRows[] = {
     { "version 1 with two chords", "", "", "1|0,0,13,12,3,57|" + C + withoutFinalSemicolon (Dm), "" },
     { "version 1 string under the version 2 name", v1four, "", "", "" },
     { "nothing stored", "", "", "", "" },
-    // Stray bytes that the framework's tokenizer would take for ";", "," and "."
-    { "stray bytes in the progression", v3 (header4, "0,0,0,3,88,C\xbb\xac\xae,60.64.67;" + Dm + Em + G7), "", "", "" },
-    { "a lone stray byte as the chord list", "3|" + header4 + "\xbb", "", "", "" },
-    { "an overlong semicolon", v3 (header4, four) + "\xc0\xbb", "", "", "" },
-    { "a cut sequence", v3 (header4, four) + "\xe2\x82;", "", "", "" },
-    { "a surrogate", v3 (header4, "0,0,0,3,88,C\xed\xa0\x80,60.64.67;" + Dm + Em + G7), "", "", "" },
-    { "stray bytes in the lock string", v3 (header4, four), "1\xbb", "", "" },
-    { "stray bytes in the version 1 string", "", "", v1four + "\xbb", "" },
+    // A block that is not UTF-8 throughout cannot be parsed safely: it is ignored whole.
+    { "stray bytes in the progression", v3 (header4, "0,0,0,3,88,C\xbb\xac\xae,60.64.67;" + Dm + Em + G7), "", "", ignoredWhole },
+    { "a lone stray byte as the chord list", "3|" + header4 + "\xbb", "", "", ignoredWhole },
+    { "an overlong semicolon", v3 (header4, four) + "\xc0\xbb", "", "", ignoredWhole },
+    { "a cut sequence", v3 (header4, four) + "\xe2\x82;", "", "", ignoredWhole },
+    { "stray bytes in the lock string", v3 (header4, four), "1\xbb", "", ignoredWhole },
+    { "stray bytes in the version 1 string", "", "", v1four + "\xbb", ignoredWhole },
+    // Character references may still spell texts that are not UTF-8 inside a well-formed block.
+    { "a surrogate in the progression", v3 (header4, "0,0,0,3,88,C&#xD800;,60.64.67;" + Dm + Em + G7), "", "", "" },
+    { "a surrogate in the lock string", v3 (header4, four), "1&#xDC00;", "", "" },
+    { "a surrogate in the version 1 string", "", "", v1four + "&#xD800;", "" },
     { "a name in other scripts is kept", v3 (header4, "0,0,0,3,88,D\xc3\xb3,60.64.67;" + Dm + Em + G7), "", "",
       v3 (header4, "0,0,0,3,88,D\xc3\xb3,60.64.67;" + Dm + Em + G7), "00000000" },
 };
@@ -152,6 +156,13 @@ TEST_P (StoredStrings, AreRestoredOrReplacedByAFreshProgression)
 
     const auto current = processor.getProgression();
     EXPECT_TRUE (mrv::HarmonyEngine::valid (current));
+    if (row.expected == ignoredWhole)
+    {
+        EXPECT_EQ (text (current), text (previous));
+        EXPECT_EQ (raw (processor, "key"), 0.0f);
+        EXPECT_EQ (lockString (processor), before);
+        return;
+    }
     EXPECT_EQ (raw (processor, "key"), 5.0f);
     if (row.expected.empty())
     {
