@@ -12,6 +12,7 @@ namespace
 
 // One processor for the whole run, as a host keeps one instance through many restores. Neither it
 // nor the framework is ever torn down: the run ends in the fuzzing engine's own exit.
+juce::ScopedJuceInitialiser_GUI* framework = nullptr;
 MorvaneProProcessor* processor = nullptr;
 juce::String readableProgression;
 
@@ -48,7 +49,7 @@ void restoreFromProperties (const juce::String& progressionV2, const juce::Strin
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    new juce::ScopedJuceInitialiser_GUI();
+    framework = new juce::ScopedJuceInitialiser_GUI();
     processor = new MorvaneProProcessor();
     readableProgression = processor->parameterState.state.getProperty ("progressionV2").toString();
     return 0;
