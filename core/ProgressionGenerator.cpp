@@ -73,6 +73,37 @@ Chord buildAfter (const Progression& progression, int32_t degree, int32_t kind, 
     return HarmonyEngine::buildChord (progression.settings, degree, static_cast<ChordKind> (kind), before, position);
 }
 
+std::array<bool, 8> copiedPositions (const Progression* previous, const std::array<bool, 8>& locks, int32_t n)
+{
+    std::array<bool, 8> copies{};
+    if (previous != nullptr)
+        for (int32_t i = 0; i < std::min (n, previous->count); ++i)
+            copies[static_cast<size_t> (i)] = locks[static_cast<size_t> (i)];
+    return copies;
+}
+
+// Freshly built chords always pass validation, so whether a candidate passes depends on its copied chords alone.
+bool copiedChordsValid (const GenerationSettings& settings, const Progression* previous, const std::array<bool, 8>& copies, int32_t n)
+{
+    Progression probe;
+    probe.count = n;
+    const auto fresh = HarmonyEngine::buildChord (settings, 0, ChordKind::Triad, nullptr, 0);
+    for (size_t i = 0; i < static_cast<size_t> (n); ++i)
+        probe.chords[i] = copies[i] ? previous->chords[i] : fresh;
+    return HarmonyEngine::valid (probe);
+}
+
+// Builds the chords whose degree and kind were drawn, each against the chord before it.
+void voiceDrawnChords (Progression& candidate, const std::array<bool, 8>& copies)
+{
+    for (int32_t i = 0; i < candidate.count; ++i)
+    {
+        const auto& chord = candidate.chords[static_cast<size_t> (i)];
+        if (!copies[static_cast<size_t> (i)])
+            candidate.chords[static_cast<size_t> (i)] = buildAfter (candidate, chord.degree, chord.kind, i);
+    }
+}
+
 } // namespace
 
 ProgressionGenerator::ProgressionGenerator (uint32_t seed) : engine (seed) {}
@@ -82,6 +113,8 @@ Progression ProgressionGenerator::generate (const GenerationSettings& settings, 
 {
     const auto n = chordCountFor (count);
     const auto baseWeights = detail::degreeWeights (settings);
+    const auto copies = copiedPositions (previous, locks, n);
+    const auto copiesValid = copiedChordsValid (settings, previous, copies, n);
 
     // When no candidate is ever accepted, the previous progression comes back unchanged.
     Progression best = previous != nullptr ? *previous : Progression{};
@@ -95,13 +128,18 @@ Progression ProgressionGenerator::generate (const GenerationSettings& settings, 
 
         for (int32_t attempt = 0; attempt < attemptsPerBatch; ++attempt)
         {
-            auto candidate = drawCandidate (settings, previous, locks, n, baseWeights);
-            if (!HarmonyEngine::valid (candidate) || recentlyUsed (signature (candidate)))
+            auto candidate = drawCandidate (settings, previous, copies, n, baseWeights);
+            if (!copiesValid || recentlyUsed (signature (candidate)))
                 continue;
 
             const auto noise = 5.0 * uniform() - 2.5;
-            const auto score =
-                detail::sequenceScore (settings, degreesOf (candidate, n), n, locks) + noise + (-0.08 * totalMovement (candidate));
+            const auto withoutMovement = detail::sequenceScore (settings, degreesOf (candidate, n), n, locks) + noise;
+            // Voice leading only lowers a score, so a candidate that cannot win is never voiced.
+            if (withoutMovement <= bestScore)
+                continue;
+
+            voiceDrawnChords (candidate, copies);
+            const auto score = withoutMovement + (-0.08 * totalMovement (candidate));
             if (score > bestScore)
             {
                 bestScore = score;
@@ -119,7 +157,7 @@ Progression ProgressionGenerator::generate (const GenerationSettings& settings, 
 }
 
 Progression ProgressionGenerator::drawCandidate (const GenerationSettings& settings, const Progression* previous,
-                                                 const std::array<bool, 8>& locks, int32_t n, const std::array<double, 7>& baseWeights)
+                                                 const std::array<bool, 8>& copies, int32_t n, const std::array<double, 7>& baseWeights)
 {
     Progression candidate;
     candidate.settings = settings;
@@ -132,7 +170,7 @@ Progression ProgressionGenerator::drawCandidate (const GenerationSettings& setti
     for (int32_t i = 0; i < n; ++i)
     {
         const auto at = static_cast<size_t> (i);
-        if (previous != nullptr && i < previous->count && locks[at])
+        if (copies[at])
         {
             chords[at] = previous->chords[at];
             continue;
@@ -150,7 +188,8 @@ Progression ProgressionGenerator::drawCandidate (const GenerationSettings& setti
         if (i >= 4 && chords[at - 4].degree == degree && chords[at - 4].kind == kind)
             kind = (kind + 1) % kindCount;
 
-        chords[at] = buildAfter (candidate, degree, kind, i);
+        chords[at].degree = degree;
+        chords[at].kind = kind;
     }
     return candidate;
 }

@@ -59,7 +59,8 @@ private:
     static constexpr size_t maxRecentSignatures = 64;
     static constexpr size_t maxRecentChoices = 32;
 
-    Progression drawCandidate (const GenerationSettings& settings, const Progression* previous, const std::array<bool, 8>& locks,
+    /** A candidate whose copied chords are whole and whose other chords hold only the drawn degree and kind. */
+    Progression drawCandidate (const GenerationSettings& settings, const Progression* previous, const std::array<bool, 8>& copies,
                                int32_t count, const std::array<double, 7>& baseWeights);
     static std::vector<Option> rankedOptions (const Progression& progression, int32_t position);
 

@@ -14,18 +14,17 @@ juce::String utf8 (const char* text)
     return juce::String::fromUTF8 (text);
 }
 
-template <typename Enum>
-juce::StringArray choiceNames (const char* (*name) (Enum), int count)
+template<typename Enum> juce::StringArray choiceNames (const char* (*name) (Enum), int count)
 {
     juce::StringArray names;
     for (int i = 0; i < count; ++i)
-        names.add (utf8 (name (static_cast<Enum>(i))));
+        names.add (utf8 (name (static_cast<Enum> (i))));
     return names;
 }
 
 juce::ParameterID id (const char* text)
 {
-    return { text, 0 };
+    return {text, 0};
 }
 
 constexpr int stopCommand = -1;
@@ -34,8 +33,7 @@ constexpr int stopCommand = -1;
 
 MorvaneProProcessor::MorvaneProProcessor()
     : AudioProcessor (BusesProperties().withOutput (utf8 ("Saída"), juce::AudioChannelSet::stereo(), true)),
-      parameterState (*this, nullptr, "MorvaneProState", layout()),
-      generator (static_cast<uint32_t>(std::random_device {}()))
+      parameterState (*this, nullptr, "MorvaneProState", layout()), generator (static_cast<uint32_t> (std::random_device{}()))
 {
     progression.fillBoth (generator.generate (settingsFromParams(), nullptr, {}, 4));
     persistProgression();
@@ -61,8 +59,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout MorvaneProProcessor::layout(
                     std::make_unique<Choice> (id ("tension"), utf8 ("Tensão"), choiceNames (mrv::tensionName, 4), 0),
                     std::make_unique<Choice> (id ("timbre"), "Timbre", choiceNames (mrv::timbreName, 6), 0),
                     std::make_unique<Choice> (id ("voicing"), "Voicing", choiceNames (mrv::voicingName, 4), 0),
-                    std::make_unique<Choice> (id ("rhythm"), "Ritmo MIDI", juce::StringArray { "RETO", "HUMANIZE", "STRUM", "ARPEJO" }, 0),
-                    std::make_unique<Choice> (id ("length"), "Comprimento", juce::StringArray { "1 TEMPO", "2 TEMPOS", "4 TEMPOS" }, 1),
+                    std::make_unique<Choice> (id ("rhythm"), "Ritmo MIDI", juce::StringArray{"RETO", "HUMANIZE", "STRUM", "ARPEJO"}, 0),
+                    std::make_unique<Choice> (id ("length"), "Comprimento", juce::StringArray{"1 TEMPO", "2 TEMPOS", "4 TEMPOS"}, 1),
                     std::make_unique<Int> (id ("velocity"), "Volume", 0, 100, 100),
                     std::make_unique<juce::AudioParameterFloat> (id ("previewGain"), utf8 ("Volume de prévia"),
                                                                  juce::NormalisableRange<float> (0.0f, 1.0f), 0.68f),
@@ -78,7 +76,7 @@ float MorvaneProProcessor::rawValue (const char* id) const
 
 int32_t MorvaneProProcessor::rawInt (const char* id) const
 {
-    return static_cast<int32_t>(rawValue (id));
+    return static_cast<int32_t> (rawValue (id));
 }
 
 mrv::GenerationSettings MorvaneProProcessor::settingsFromParams() const
@@ -96,14 +94,14 @@ mrv::GenerationSettings MorvaneProProcessor::settingsFromParams() const
 
 mrv::MidiOptions MorvaneProProcessor::midiOptions (juce::AudioPlayHead* playHead) const
 {
-    static constexpr double beatsPerLength[] = { 1.0, 2.0, 4.0 };
+    static constexpr double beatsPerLength[] = {1.0, 2.0, 4.0};
 
     mrv::MidiOptions options;
-    options.bpm = std::clamp (static_cast<int32_t>(std::round (hostBpm (playHead))), 40, 240);
+    options.bpm = std::clamp (static_cast<int32_t> (std::round (hostBpm (playHead))), 40, 240);
     options.beatsPerChord = beatsPerLength[std::clamp (rawInt ("length"), 0, 2)];
     // Single precision and halves to even, as every velocity of the product has always been made.
-    const float velocity = static_cast<float>(std::clamp (rawInt ("velocity"), 0, 100)) * 1.27f;
-    options.velocity = std::clamp (static_cast<int32_t>(std::nearbyint (velocity)), 1, 127);
+    const float velocity = static_cast<float> (std::clamp (rawInt ("velocity"), 0, 100)) * 1.27f;
+    options.velocity = std::clamp (static_cast<int32_t> (std::nearbyint (velocity)), 1, 127);
     options.rhythm = rawInt ("rhythm");
     options.style = rawInt ("style");
     return options;
@@ -121,7 +119,7 @@ double MorvaneProProcessor::hostBpm (juce::AudioPlayHead* playHead) const
 void MorvaneProProcessor::setChoice (const char* id, int value)
 {
     if (auto* parameter = parameterState.getParameter (id))
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (static_cast<float>(value)));
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (static_cast<float> (value)));
 }
 
 mrv::Progression MorvaneProProcessor::getProgression() const
@@ -132,12 +130,12 @@ mrv::Progression MorvaneProProcessor::getProgression() const
 
 bool MorvaneProProcessor::isLocked (int position) const
 {
-    return position >= 0 && position < static_cast<int>(locks.size()) && locks[static_cast<size_t>(position)].load();
+    return position >= 0 && position < static_cast<int> (locks.size()) && locks[static_cast<size_t> (position)].load();
 }
 
 std::array<bool, 8> MorvaneProProcessor::lockSnapshot() const
 {
-    std::array<bool, 8> flags {};
+    std::array<bool, 8> flags{};
     for (size_t i = 0; i < flags.size(); ++i)
         flags[i] = locks[i].load();
     return flags;
@@ -147,7 +145,6 @@ void MorvaneProProcessor::installProgression (const mrv::Progression& p)
 {
     progression.install (p);
 }
-
 
 const juce::String MorvaneProProcessor::getName() const
 {
@@ -209,14 +206,12 @@ bool MorvaneProProcessor::isBusesLayoutSupported (const BusesLayout& layouts) co
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
-
-
 void MorvaneProProcessor::setPreviewTimbreIfNeeded()
 {
     const int32_t timbre = rawInt ("timbre");
     if (timbre != currentTimbre)
     {
-        synth.setTimbre (static_cast<mrv::Timbre>(timbre));
+        synth.setTimbre (static_cast<mrv::Timbre> (timbre));
         currentTimbre = timbre;
     }
 }

@@ -31,7 +31,7 @@ public:
     MorvaneProProcessor();
     ~MorvaneProProcessor() override;
 
-    // Parameters and the values derived from them ------------------------------------------------
+    // Parameters and the values derived from them
 
     /** The 14 parameters in the order hosts list them. */
     static juce::AudioProcessorValueTreeState::ParameterLayout layout();
@@ -48,7 +48,7 @@ public:
     /** Sets a choice or integer parameter and tells the host; unknown IDs are skipped. */
     void setChoice (const char* id, int value);
 
-    // The current progression and its locks ------------------------------------------------------
+    // The current progression and its locks
 
     /** A copy of the current progression (message thread). */
     mrv::Progression getProgression() const;
@@ -65,7 +65,7 @@ public:
     /** Writes the current progression and the locks into the state tree. */
     void persistProgression();
 
-    // The framework's fixed questions ------------------------------------------------------------
+    // The framework's fixed questions
 
     const juce::String getName() const override;
     double getTailLengthSeconds() const override;
@@ -81,7 +81,7 @@ public:
     void changeProgramName (int index, const juce::String& name) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    // Saved state --------------------------------------------------------------------------------
+    // Saved state
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
@@ -89,7 +89,7 @@ public:
     /** Makes the tree's saved progression current (and its locks); false when it cannot be read. */
     bool restoreProgression();
 
-    // Commands and history (message thread) ------------------------------------------------------
+    // Commands and history (message thread)
 
     /** A new progression from the parameters' settings, keeping the locked chords. */
     void generate();
@@ -127,7 +127,7 @@ public:
     /** Makes p current: stops the preview, records the replaced progression, hands over, persists. */
     void publish (const mrv::Progression& p, bool addToHistory);
 
-    // Audio thread -------------------------------------------------------------------------------
+    // Audio thread
 
     void prepareToPlay (double rate, int maximumBlockSize) override;
     void releaseResources() override;
@@ -156,19 +156,19 @@ private:
     mrv::ProgressionGenerator generator;
     ProgressionHandOver progression;
     std::vector<HistoryEntry> history;
-    std::array<std::atomic<bool>, 8> locks {};
+    std::array<std::atomic<bool>, 8> locks{};
     PreviewSynth synth;
     double sampleRate = 44100.0;
     float currentGain = 0.68f;
-    std::atomic<int32_t> pendingCommand { 0 };
+    std::atomic<int32_t> pendingCommand{0};
 
 public:
     /** The chord position being played, -1 when silent; written by the audio thread, polled by the editor. */
-    std::atomic<int32_t> playingIndex { -1 };
+    std::atomic<int32_t> playingIndex{-1};
 
 private:
-    std::atomic<int32_t> auditionDegree { 0 };
-    std::atomic<int32_t> auditionKind { 0 };
+    std::atomic<int32_t> auditionDegree{0};
+    std::atomic<int32_t> auditionKind{0};
     mrv::Chord auditionedChord;
     bool useAuditionedChord = false;
     int64_t playPosition = 0;

@@ -26,7 +26,7 @@ PreviewSynth::PreviewSynth()
     addSample (violinSynth, "Violino F4", BinaryData::violin_F4_wav, BinaryData::violin_F4_wavSize, 65);
     addSample (fluteSynth, "Flauta F#4", BinaryData::flute_Fsharp4_wav, BinaryData::flute_Fsharp4_wavSize, 66);
 
-    setTimbre (static_cast<mrv::Timbre>(activeTimbre));
+    setTimbre (static_cast<mrv::Timbre> (activeTimbre));
 }
 
 void PreviewSynth::addSample (juce::Synthesiser& synth, const juce::String& name, const void* data, size_t size, int rootNote)
@@ -46,7 +46,7 @@ void PreviewSynth::addSample (juce::Synthesiser& synth, const juce::String& name
 
 void PreviewSynth::prepare (double sampleRate, int blockSize)
 {
-    for (auto* synth : { &oscillatorSynth, &padSynth, &violinSynth, &fluteSynth })
+    for (auto* synth : {&oscillatorSynth, &padSynth, &violinSynth, &fluteSynth})
     {
         synth->allNotesOff (0, false);
         synth->setCurrentPlaybackSampleRate (sampleRate);
@@ -63,9 +63,9 @@ void PreviewSynth::prepare (double sampleRate, int blockSize)
 void PreviewSynth::setTimbre (mrv::Timbre timbre)
 {
     allNotesOff (true);
-    activeTimbre = static_cast<int32_t>(timbre);
+    activeTimbre = static_cast<int32_t> (timbre);
     for (int i = 0; i < oscillatorSynth.getNumVoices(); ++i)
-        if (auto* voice = dynamic_cast<ProPreviewVoice*>(oscillatorSynth.getVoice (i)))
+        if (auto* voice = dynamic_cast<ProPreviewVoice*> (oscillatorSynth.getVoice (i)))
             voice->setRequestedTimbre (activeTimbre);
 }
 
@@ -76,14 +76,14 @@ void PreviewSynth::render (juce::AudioBuffer<float>& output, const juce::MidiBuf
         juce::Synthesiser* synth;
         float gain;
     };
-    const Mix mixes[] = { { &oscillatorSynth, 1.0f }, { &padSynth, 0.6f }, { &violinSynth, 0.7f }, { &fluteSynth, 0.88f } };
+    const Mix mixes[] = {{&oscillatorSynth, 1.0f}, {&padSynth, 0.6f}, {&violinSynth, 0.7f}, {&fluteSynth, 0.88f}};
 
     const auto* active = mixes[0].synth;
-    if (activeTimbre == static_cast<int32_t>(mrv::Timbre::AtmosphericPad))
+    if (activeTimbre == static_cast<int32_t> (mrv::Timbre::AtmosphericPad))
         active = &padSynth;
-    else if (activeTimbre == static_cast<int32_t>(mrv::Timbre::Violin))
+    else if (activeTimbre == static_cast<int32_t> (mrv::Timbre::Violin))
         active = &violinSynth;
-    else if (activeTimbre == static_cast<int32_t>(mrv::Timbre::Flute))
+    else if (activeTimbre == static_cast<int32_t> (mrv::Timbre::Flute))
         active = &fluteSynth;
 
     const int n = output.getNumSamples();
@@ -115,13 +115,13 @@ void PreviewSynth::render (juce::AudioBuffer<float>& output, const juce::MidiBuf
 
 void PreviewSynth::allNotesOff (bool allowTailOff)
 {
-    for (auto* synth : { &oscillatorSynth, &padSynth, &violinSynth, &fluteSynth })
+    for (auto* synth : {&oscillatorSynth, &padSynth, &violinSynth, &fluteSynth})
         synth->allNotesOff (0, allowTailOff);
 }
 
 bool PreviewSynth::isActive() const
 {
-    for (const auto* synth : { &oscillatorSynth, &padSynth, &violinSynth, &fluteSynth })
+    for (const auto* synth : {&oscillatorSynth, &padSynth, &violinSynth, &fluteSynth})
         for (int i = 0; i < synth->getNumVoices(); ++i)
             if (synth->getVoice (i)->isVoiceActive())
                 return true;

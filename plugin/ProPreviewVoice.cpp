@@ -27,18 +27,15 @@ struct TimbreVoicing
 
 // Indexed by timbre; the sampled timbres never reach this voice but keep a quiet default.
 constexpr TimbreVoicing voicings[] = {
-    { 1.0f, 0.006f, 0.62f, 0.24f, 0.7f, Waveform::Piano },
-    { 1.65f, 0.008f, 0.16f, 0.72f, 0.38f, Waveform::Saw },
-    { 1.15f, 0.015f, 0.22f, 0.78f, 0.28f, Waveform::Organ },
-    { 0.6f, 0.01f, 0.3f, 0.5f, 0.4f, Waveform::Silence },
-    { 0.7f, 0.01f, 0.3f, 0.5f, 0.4f, Waveform::Silence },
-    { 0.88f, 0.01f, 0.3f, 0.5f, 0.4f, Waveform::Silence },
+    {1.0f, 0.006f, 0.62f, 0.24f, 0.7f, Waveform::Piano},   {1.65f, 0.008f, 0.16f, 0.72f, 0.38f, Waveform::Saw},
+    {1.15f, 0.015f, 0.22f, 0.78f, 0.28f, Waveform::Organ}, {0.6f, 0.01f, 0.3f, 0.5f, 0.4f, Waveform::Silence},
+    {0.7f, 0.01f, 0.3f, 0.5f, 0.4f, Waveform::Silence},    {0.88f, 0.01f, 0.3f, 0.5f, 0.4f, Waveform::Silence},
 };
-constexpr TimbreVoicing otherVoicing { 1.0f, 0.01f, 0.3f, 0.5f, 0.4f, Waveform::Silence };
+constexpr TimbreVoicing otherVoicing{1.0f, 0.01f, 0.3f, 0.5f, 0.4f, Waveform::Silence};
 
 const TimbreVoicing& voicingOf (int32_t timbre)
 {
-    return timbre >= 0 && timbre < static_cast<int32_t>(std::size (voicings)) ? voicings[timbre] : otherVoicing;
+    return timbre >= 0 && timbre < static_cast<int32_t> (std::size (voicings)) ? voicings[timbre] : otherVoicing;
 }
 
 constexpr double twoPi = juce::MathConstants<double>::twoPi;
@@ -47,7 +44,7 @@ constexpr double twoPi = juce::MathConstants<double>::twoPi;
 
 bool ProPreviewVoice::canPlaySound (juce::SynthesiserSound* sound)
 {
-    return dynamic_cast<ProPreviewSound*>(sound) != nullptr;
+    return dynamic_cast<ProPreviewSound*> (sound) != nullptr;
 }
 
 void ProPreviewVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound*, int)
@@ -60,7 +57,7 @@ void ProPreviewVoice::startNote (int midiNoteNumber, float velocity, juce::Synth
     const auto& voicing = voicingOf (playingTimbre);
     level = velocity * 0.085f * voicing.factor;
     envelope.setSampleRate (getSampleRate());
-    envelope.setParameters ({ voicing.attack, voicing.decay, voicing.sustain, voicing.release });
+    envelope.setParameters ({voicing.attack, voicing.decay, voicing.sustain, voicing.release});
     envelope.noteOn();
 }
 
@@ -82,23 +79,23 @@ double ProPreviewVoice::oscillator() const
     switch (voicingOf (playingTimbre).waveform)
     {
         case Waveform::Piano:
-            return 0.7 * std::sin (p) + std::exp (-1.8 * t) * (0.32 * std::sin (2.01 * p) + 0.18 * std::sin (3.99 * p))
-                   + 0.16 * std::exp (-18.0 * t) * std::sin (7.03 * p);
+            return 0.7 * std::sin (p) + std::exp (-1.8 * t) * (0.32 * std::sin (2.01 * p) + 0.18 * std::sin (3.99 * p)) +
+                   0.16 * std::exp (-18.0 * t) * std::sin (7.03 * p);
         case Waveform::Saw:
         {
             // Accumulated in single precision, term by term, as the timbre was voiced.
             float main = 0.0f;
             for (int k = 1; k <= 16; ++k)
-                main += static_cast<float>(std::sin (k * p) / k);
+                main += static_cast<float> (std::sin (k * p) / k);
             float detuned = 0.0f;
             for (int k = 1; k <= 12; ++k)
-                detuned += static_cast<float>(std::sin (k * detunedPhase) / k);
+                detuned += static_cast<float> (std::sin (k * detunedPhase) / k);
             return 0.43f * (main + 0.32f * detuned);
         }
         case Waveform::Organ:
-            return (0.58 * std::sin (p) + 0.44 * std::sin (2.0 * p) + 0.31 * std::sin (3.0 * p) + 0.22 * std::sin (4.0 * p)
-                    + 0.14 * std::sin (8.0 * p))
-                   * (0.92 + 0.08 * std::sin (5.6 * t));
+            return (0.58 * std::sin (p) + 0.44 * std::sin (2.0 * p) + 0.31 * std::sin (3.0 * p) + 0.22 * std::sin (4.0 * p) +
+                    0.14 * std::sin (8.0 * p)) *
+                   (0.92 + 0.08 * std::sin (5.6 * t));
         case Waveform::Silence:
             break;
     }
@@ -107,7 +104,7 @@ double ProPreviewVoice::oscillator() const
 
 void ProPreviewVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
 {
-    if (! isVoiceActive())
+    if (!isVoiceActive())
         return;
 
     const bool saw = voicingOf (playingTimbre).waveform == Waveform::Saw;
@@ -128,14 +125,14 @@ void ProPreviewVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, i
             detunedPhase -= twoPi;
         noteTime += secondsPerSample;
 
-        const float s = static_cast<float>(osc) * level * e;
+        const float s = static_cast<float> (osc) * level * e;
         filterLeft += 0.18f * (s - filterLeft);
         filterRight += 0.16f * (s - filterRight);
         outputBuffer.addSample (0, i, filterLeft);
         if (stereo)
             outputBuffer.addSample (1, i, filterRight);
 
-        if (! envelope.isActive())
+        if (!envelope.isActive())
         {
             clearCurrentNote();
             break;

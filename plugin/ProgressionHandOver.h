@@ -32,7 +32,7 @@ public:
         // may have read the old index, which would be w after our previous install.
         while (snapshotInProgress.load())
             std::this_thread::yield();
-        progressionSlots[static_cast<size_t>(w)] = p;
+        progressionSlots[static_cast<size_t> (w)] = p;
         activeSlot.store (w);
     }
 
@@ -41,21 +41,21 @@ public:
     {
         snapshotInProgress.store (true);
         const int32_t s = activeSlot.load();
-        into = progressionSlots[static_cast<size_t>(s)];
+        into = progressionSlots[static_cast<size_t> (s)];
         snapshotInProgress.store (false, std::memory_order_release);
     }
 
     /** The current progression, read on the writer's thread (the only one that changes it). */
-    const mrv::Progression& current() const { return progressionSlots[static_cast<size_t>(activeSlot.load (std::memory_order_relaxed))]; }
+    const mrv::Progression& current() const { return progressionSlots[static_cast<size_t> (activeSlot.load (std::memory_order_relaxed))]; }
 
     /** A slot as it is, for inspection on the writer's thread. */
-    const mrv::Progression& slot (int index) const { return progressionSlots[static_cast<size_t>(index)]; }
+    const mrv::Progression& slot (int index) const { return progressionSlots[static_cast<size_t> (index)]; }
 
     /** The index of the slot that holds the current progression. */
     int32_t activeIndex() const { return activeSlot.load(); }
 
 private:
-    std::array<mrv::Progression, 2> progressionSlots {};
-    std::atomic<int32_t> activeSlot { 0 };
-    std::atomic<bool> snapshotInProgress { false };
+    std::array<mrv::Progression, 2> progressionSlots{};
+    std::atomic<int32_t> activeSlot{0};
+    std::atomic<bool> snapshotInProgress{false};
 };

@@ -133,41 +133,64 @@ TEST (RegenerateChord, NeverRepeatsTheCurrentChordAndSkipsTheGroupsDegrees)
 
 TEST (RegenerateChord, WalksTheRankingOneStepFurtherEachCall)
 {
-    // Simple complexity offers seven kinds on each of four free degrees: 28 options, few enough to run out.
-    const auto original = progressionOf (settingsOf (0, 0, 0), {0, 3, 4, 5, 1, 2, 6, 0});
-    constexpr int32_t position = 5;
-    const auto ranking = rankedKeys (original, position);
-    ASSERT_EQ (ranking.size(), 28u);
-
-    ProgressionGenerator generator (29);
-    auto current = original;
-    std::deque<uint64_t> recent;
-    int32_t clears = 0;
-    for (size_t call = 0; call < 3 * ranking.size(); ++call)
+    struct Case
     {
-        const auto currentKey = keyOf (current.chords[position]);
-        const auto untried = [&] (uint64_t key)
-        { return key != currentKey && std::find (recent.begin(), recent.end(), key) == recent.end(); };
-        uint64_t expected = 0;
-        size_t t = 0;
-        for (; t < ranking.size() && !untried (ranking[(call + t) % ranking.size()]); ++t)
-            ;
-        if (t < ranking.size())
-            expected = ranking[(call + t) % ranking.size()];
-        else
-        {
-            recent.clear();
-            ++clears;
-            expected = ranking[0] != currentKey ? ranking[0] : ranking[1];
-        }
-        recent.push_back (expected);
+        const char* what;
+        Progression progression;
+        int32_t position;
+        size_t optionCount;
+        bool startOnTheBest;
+        bool runsOut;
+    };
+    const Case cases[] = {
+        // Seven kinds on each of four free degrees: few enough to run out of untried options.
+        {"simple, eight chords", progressionOf (settingsOf (0, 0, 0), {0, 3, 4, 5, 1, 2, 6, 0}), 5, 28, true, true},
+        // Every kind on six free degrees: more options than the memory holds, so only the rotation moves on.
+        {"rich, two chords", progressionOf (settingsOf (0, 0, 2), {0, 4}), 1, 66, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto ranking = rankedKeys (c.progression, c.position);
+        ASSERT_EQ (ranking.size(), c.optionCount);
+        const auto at = static_cast<size_t> (c.position);
 
-        current = generator.regenerateChord (current, position);
-        ASSERT_EQ (keyOf (current.chords[position]), expected) << "call " << call;
-        ASSERT_EQ (Probe::choices (generator, position), recent) << "call " << call;
-        ASSERT_EQ (Probe::rotation (generator, position), call + 1);
+        auto current = c.progression;
+        if (c.startOnTheBest)
+            current.chords[at] = HarmonyEngine::buildChord (current.settings, static_cast<int32_t> (ranking[0] / 256),
+                                                            static_cast<ChordKind> (ranking[0] % 256), &current.chords[at - 1], c.position);
+
+        ProgressionGenerator generator (29);
+        std::deque<uint64_t> recent;
+        int32_t clears = 0;
+        for (size_t call = 0; call < 3 * ranking.size(); ++call)
+        {
+            const auto currentKey = keyOf (current.chords[at]);
+            const auto untried = [&] (uint64_t key)
+            { return key != currentKey && std::find (recent.begin(), recent.end(), key) == recent.end(); };
+            size_t t = 0;
+            while (t < ranking.size() && !untried (ranking[(call + t) % ranking.size()]))
+                ++t;
+            uint64_t expected = 0;
+            if (t < ranking.size())
+                expected = ranking[(call + t) % ranking.size()];
+            else
+            {
+                recent.clear();
+                ++clears;
+                expected = ranking[0] != currentKey ? ranking[0] : ranking[1];
+            }
+            recent.push_back (expected);
+            if (recent.size() > 32)
+                recent.pop_front();
+
+            current = generator.regenerateChord (current, c.position);
+            ASSERT_EQ (keyOf (current.chords[at]), expected) << "call " << call;
+            ASSERT_EQ (Probe::choices (generator, c.position), recent) << "call " << call;
+            ASSERT_EQ (Probe::rotation (generator, c.position), call + 1);
+        }
+        EXPECT_EQ (clears > 0, c.runsOut);
     }
-    EXPECT_GE (clears, 2);
 }
 
 TEST (RegenerateChord, RemembersTheLatest32ChoicesPerPosition)

@@ -34,7 +34,8 @@ std::vector<float> renderLeft (PreviewSynth& synth, int total, int blockSize, co
         juce::MidiBuffer midi;
         for (const auto& e : events)
             if (e.sample >= start && e.sample < start + n)
-                midi.addEvent (e.on ? juce::MidiMessage::noteOn (1, e.note, 1.0f) : juce::MidiMessage::noteOff (1, e.note), e.sample - start);
+                midi.addEvent (e.on ? juce::MidiMessage::noteOn (1, e.note, 1.0f) : juce::MidiMessage::noteOff (1, e.note),
+                               e.sample - start);
         synth.render (block, midi);
         left.insert (left.end(), block.getReadPointer (0), block.getReadPointer (0) + n);
     }
@@ -53,7 +54,7 @@ TEST (PreviewSynth, SoftClipBeforeTheFirstPrepareIsAllThatRenderDoes)
 {
     PreviewSynth synth;
     juce::AudioBuffer<float> buffer (3, 4);
-    const float input[] = { 1.0f, 0.0f, -1.0f, 3.0f };
+    const float input[] = {1.0f, 0.0f, -1.0f, 3.0f};
     for (int c = 0; c < 3; ++c)
         for (int i = 0; i < 4; ++i)
             buffer.setSample (c, i, input[i]);
@@ -75,13 +76,13 @@ TEST (PreviewSynth, AHostBlockLongerThanThePreparedSizeIsRenderedInPiecesLikeTwo
 {
     PreviewSynth pieces;
     pieces.prepare (rate, 512);
-    const auto whole = renderLeft (pieces, 1024, 1024, { { 700, 60, true } });
+    const auto whole = renderLeft (pieces, 1024, 1024, {{700, 60, true}});
     EXPECT_TRUE (silent (whole, 0, 701));
     EXPECT_FALSE (silent (whole, 701));
 
     PreviewSynth blocks;
     blocks.prepare (rate, 512);
-    EXPECT_EQ (renderLeft (blocks, 1024, 512, { { 700, 60, true } }), whole);
+    EXPECT_EQ (renderLeft (blocks, 1024, 512, {{700, 60, true}}), whole);
 }
 
 // Strength of one frequency in the signal (Goertzel).
@@ -98,21 +99,28 @@ double power (const std::vector<float>& samples, double hertz)
     return s1 * s1 + s2 * s2 - 2.0 * std::cos (w) * s1 * s2;
 }
 
+// One note at full velocity from sample at on, rendered by a bare synthesiser; the left channel.
+std::vector<float> playNote (juce::Synthesiser& synth, int note, int at, int samples)
+{
+    synth.setCurrentPlaybackSampleRate (rate);
+    synth.setMinimumRenderingSubdivisionSize (1, true);
+    juce::AudioBuffer<float> buffer (2, samples);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, note, 1.0f), at);
+    synth.renderNextBlock (buffer, midi, 0, samples);
+    return {buffer.getReadPointer (0), buffer.getReadPointer (0) + samples};
+}
+
 TEST (ProPreviewVoice, Note69SoundsAt440Hertz)
 {
     juce::Synthesiser synth;
     synth.addVoice (new ProPreviewVoice());
     synth.addSound (new ProPreviewSound());
-    synth.setCurrentPlaybackSampleRate (rate);
-    juce::AudioBuffer<float> buffer (2, 4410);
-    buffer.clear();
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 69, 1.0f), 0);
-    synth.renderNextBlock (buffer, midi, 0, 4410);
+    const auto left = playNote (synth, 69, 0, 4410);
 
-    const std::vector<float> left (buffer.getReadPointer (0), buffer.getReadPointer (0) + 4410);
     const double at440 = power (left, 440.0);
-    for (const double other : { 400.0, 420.0, 460.0, 480.0 })
+    for (const double other : {400.0, 420.0, 460.0, 480.0})
         EXPECT_GT (at440, 20.0 * power (left, other)) << other;
 }
 
@@ -121,30 +129,24 @@ TEST (PreviewSynth, ANoteUnderTheViolinTimbrePlaysTheViolinSampleAlone)
     PreviewSynth synth;
     synth.prepare (rate, 256);
     synth.setTimbre (mrv::Timbre::Violin);
-    const auto played = renderLeft (synth, 4096, 256, { { 10, 65, true } });
+    const auto played = renderLeft (synth, 4096, 256, {{10, 65, true}});
 
     juce::Synthesiser violin;
     PreviewSynth::addSample (violin, "Violino F4", BinaryData::violin_F4_wav, BinaryData::violin_F4_wavSize, 65);
-    violin.setCurrentPlaybackSampleRate (rate);
-    violin.setMinimumRenderingSubdivisionSize (1, true);
-    juce::AudioBuffer<float> buffer (2, 4096);
-    buffer.clear();
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 65, 1.0f), 10);
-    for (int start = 0; start < 4096; start += 256)
-        violin.renderNextBlock (buffer, midi, start, 256);
+    const auto alone = playNote (violin, 65, 10, 4096);
 
     ASSERT_FALSE (silent (played));
-    for (int i = 0; i < 4096; ++i)
-        ASSERT_NEAR (played[static_cast<size_t>(i)], std::tanh (0.82f * 0.7f * buffer.getSample (0, i)), 1e-6) << i;
+    for (size_t i = 0; i < 4096; ++i)
+        ASSERT_NEAR (played[i], std::tanh (0.82f * 0.7f * alone[i]), 1e-6) << i;
 }
 
 TEST (PreviewSynth, AVoiceReleasingAPianoNoteKeepsThePianoWaveformWhateverTheNewTimbre)
 {
-    auto releaseAfterPiano = [] (auto release) {
+    auto releaseAfterPiano = [] (auto release)
+    {
         PreviewSynth synth;
         synth.prepare (rate, 512);
-        renderLeft (synth, 2048, 512, { { 0, 60, true } });
+        renderLeft (synth, 2048, 512, {{0, 60, true}});
         release (synth);
         return renderLeft (synth, 8192, 512);
     };
@@ -158,11 +160,12 @@ TEST (PreviewSynth, AVoiceReleasingAPianoNoteKeepsThePianoWaveformWhateverTheNew
 
 TEST (PreviewSynth, TheNextNoteAfterATimbreChangeHasTheNewWaveform)
 {
-    auto noteUnder = [] (mrv::Timbre timbre) {
+    auto noteUnder = [] (mrv::Timbre timbre)
+    {
         PreviewSynth synth;
         synth.prepare (rate, 512);
         synth.setTimbre (timbre);
-        return renderLeft (synth, 2048, 512, { { 0, 60, true } });
+        return renderLeft (synth, 2048, 512, {{0, 60, true}});
     };
     const auto piano = noteUnder (mrv::Timbre::ElectricPiano);
     const auto saw = noteUnder (mrv::Timbre::Saw);
@@ -177,7 +180,7 @@ TEST (PreviewSynth, IsActiveWhileASamplerVoiceReleasesUnderTheOscillatorTimbre)
     PreviewSynth synth;
     synth.prepare (rate, 512);
     synth.setTimbre (mrv::Timbre::AtmosphericPad);
-    renderLeft (synth, 4410, 512, { { 0, 60, true } });
+    renderLeft (synth, 4410, 512, {{0, 60, true}});
     synth.setTimbre (mrv::Timbre::ElectricPiano);
     EXPECT_TRUE (synth.isActive());
     EXPECT_FALSE (silent (renderLeft (synth, 13230, 512))); // 0.3 s of the 0.55 s release
@@ -196,14 +199,14 @@ TEST (PreviewSynth, AllNotesOffWithoutTailSilencesFromTheNextSampleWithTailLetsT
         bool allowTailOff;
         bool soundsAfter;
     };
-    for (const auto& c : { Case { false, false }, Case { true, true } })
+    for (const auto& c : {Case{false, false}, Case{true, true}})
     {
         PreviewSynth synth;
         synth.prepare (rate, 512);
-        renderLeft (synth, 100, 512, { { 0, 60, true } }); // still in the attack
+        renderLeft (synth, 100, 512, {{0, 60, true}}); // still in the attack
         synth.allNotesOff (c.allowTailOff);
         EXPECT_EQ (synth.isActive(), c.soundsAfter);
-        EXPECT_EQ (! silent (renderLeft (synth, 512, 512)), c.soundsAfter);
+        EXPECT_EQ (!silent (renderLeft (synth, 512, 512)), c.soundsAfter);
     }
 }
 
@@ -214,14 +217,7 @@ TEST (PreviewSynth, UnreadableWavBytesLeaveTheSamplerWithVoicesButNoSound)
     PreviewSynth::addSample (sampler, "Broken", garbage, sizeof (garbage), 60);
     EXPECT_EQ (sampler.getNumVoices(), 32);
     EXPECT_EQ (sampler.getNumSounds(), 0);
-
-    sampler.setCurrentPlaybackSampleRate (rate);
-    juce::AudioBuffer<float> buffer (2, 512);
-    buffer.clear();
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
-    sampler.renderNextBlock (buffer, midi, 0, 512);
-    EXPECT_EQ (buffer.getMagnitude (0, 512), 0.0f);
+    EXPECT_TRUE (silent (playNote (sampler, 60, 0, 512)));
 }
 
 } // namespace

@@ -21,20 +21,20 @@ struct ParameterRow
 };
 
 const ParameterRow parameterTable[] = {
-    { "key", "Tom", 0.0f, 0 },
-    { "scale", "Escala", 1.0f, 9 },
-    { "style", "Estilo", 0.0f, 14 },
-    { "mood", "Vibe", 0.0f, 13 },
-    { "complexity", "Complexidade", 3.0f, 4 },
-    { "tension", "Tensão", 0.0f, 4 },
-    { "timbre", "Timbre", 0.0f, 6 },
-    { "voicing", "Voicing", 0.0f, 4 },
-    { "rhythm", "Ritmo MIDI", 0.0f, 4 },
-    { "length", "Comprimento", 1.0f, 3 },
-    { "velocity", "Volume", 100.0f, 0 },
-    { "previewGain", "Volume de prévia", 0.68f, 0 },
-    { "bpmSync", "Sincronizar BPM", 1.0f, 0 },
-    { "manualBpm", "BPM manual", 120.0f, 0 },
+    {"key", "Tom", 0.0f, 0},
+    {"scale", "Escala", 1.0f, 9},
+    {"style", "Estilo", 0.0f, 14},
+    {"mood", "Vibe", 0.0f, 13},
+    {"complexity", "Complexidade", 3.0f, 4},
+    {"tension", "Tensão", 0.0f, 4},
+    {"timbre", "Timbre", 0.0f, 6},
+    {"voicing", "Voicing", 0.0f, 4},
+    {"rhythm", "Ritmo MIDI", 0.0f, 4},
+    {"length", "Comprimento", 1.0f, 3},
+    {"velocity", "Volume", 100.0f, 0},
+    {"previewGain", "Volume de prévia", 0.68f, 0},
+    {"bpmSync", "Sincronizar BPM", 1.0f, 0},
+    {"manualBpm", "BPM manual", 120.0f, 0},
 };
 
 float raw (MorvaneProProcessor& processor, const char* id)
@@ -51,7 +51,7 @@ TEST (NewProcessor, ParametersAreTheFourteenInOrderWithTheirNamesAndDefaults)
     {
         const auto& row = parameterTable[i];
         SCOPED_TRACE (row.id);
-        const auto* parameter = dynamic_cast<juce::RangedAudioParameter*>(parameters[i]);
+        const auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]);
         ASSERT_NE (parameter, nullptr);
         EXPECT_EQ (parameter->getParameterID(), row.id);
         EXPECT_EQ (parameter->getName (100), juce::String::fromUTF8 (row.name));
@@ -59,7 +59,7 @@ TEST (NewProcessor, ParametersAreTheFourteenInOrderWithTheirNamesAndDefaults)
         EXPECT_FLOAT_EQ (raw (processor, row.id), row.defaultValue);
         if (row.choices > 0)
         {
-            EXPECT_EQ (dynamic_cast<const juce::AudioParameterChoice*>(parameter)->choices.size(), row.choices);
+            EXPECT_EQ (dynamic_cast<const juce::AudioParameterChoice*> (parameter)->choices.size(), row.choices);
         }
     }
 }
@@ -67,16 +67,17 @@ TEST (NewProcessor, ParametersAreTheFourteenInOrderWithTheirNamesAndDefaults)
 TEST (NewProcessor, ChoicesAreTheCoreNamesInValueOrderAndTheRhythmAndLengthLabels)
 {
     MorvaneProProcessor processor;
-    auto choices = [&] (const char* id) { return dynamic_cast<juce::AudioParameterChoice*>(processor.parameterState.getParameter (id))->choices; };
+    auto choices = [&] (const char* id)
+    { return dynamic_cast<juce::AudioParameterChoice*> (processor.parameterState.getParameter (id))->choices; };
     for (int i = 0; i < 14; ++i)
-        EXPECT_EQ (choices ("style")[i], juce::String::fromUTF8 (mrv::styleName (static_cast<mrv::Style>(i))));
+        EXPECT_EQ (choices ("style")[i], juce::String::fromUTF8 (mrv::styleName (static_cast<mrv::Style> (i))));
     EXPECT_EQ (choices ("scale")[1], juce::String::fromUTF8 (mrv::scaleName (mrv::ScaleType::NaturalMinor)));
     EXPECT_EQ (choices ("complexity")[3], juce::String::fromUTF8 ("AUTOMÁTICO"));
     EXPECT_EQ (choices ("timbre")[0], juce::String::fromUTF8 ("PIANO ELÉTRICO"));
     EXPECT_EQ (choices ("timbre")[5], juce::String::fromUTF8 (mrv::timbreName (mrv::Timbre::Flute)));
     EXPECT_EQ (choices ("mood")[12], juce::String::fromUTF8 (mrv::moodName (mrv::Mood::Aggressive)));
-    EXPECT_EQ (choices ("rhythm"), juce::StringArray ({ "RETO", "HUMANIZE", "STRUM", "ARPEJO" }));
-    EXPECT_EQ (choices ("length"), juce::StringArray ({ "1 TEMPO", "2 TEMPOS", "4 TEMPOS" }));
+    EXPECT_EQ (choices ("rhythm"), juce::StringArray ({"RETO", "HUMANIZE", "STRUM", "ARPEJO"}));
+    EXPECT_EQ (choices ("length"), juce::StringArray ({"1 TEMPO", "2 TEMPOS", "4 TEMPOS"}));
 }
 
 TEST (NewProcessor, HoldsOneFreshProgressionOfFourChordsInBothSlotsWithNothingLockedAndItsStateWritten)
@@ -120,7 +121,7 @@ TEST (MidiOptions, VelocityIsScaledBy127HundredthsRoundingHalvesToEven)
         int parameter;
         int velocity;
     };
-    const Case cases[] = { { 0, 1 }, { 1, 1 }, { 2, 3 }, { 50, 64 }, { 79, 100 }, { 99, 126 }, { 100, 127 } };
+    const Case cases[] = {{0, 1}, {1, 1}, {2, 3}, {50, 64}, {79, 100}, {99, 126}, {100, 127}};
     MorvaneProProcessor processor;
     for (const auto& c : cases)
     {
@@ -137,7 +138,7 @@ TEST (MidiOptions, LengthIndexGivesOneTwoOrFourBeatsPerChordAndRhythmAndStyleFol
         double beats;
     };
     MorvaneProProcessor processor;
-    for (const auto& c : { Case { 0, 1.0 }, Case { 1, 2.0 }, Case { 2, 4.0 } })
+    for (const auto& c : {Case{0, 1.0}, Case{1, 2.0}, Case{2, 4.0}})
     {
         processor.setChoice ("length", c.length);
         EXPECT_EQ (processor.midiOptions().beatsPerChord, c.beats);
@@ -155,7 +156,7 @@ struct FakePlayHead : juce::AudioPlayHead
 
     juce::Optional<PositionInfo> getPosition() const override
     {
-        if (! hasPosition)
+        if (!hasPosition)
             return {};
         PositionInfo info;
         if (bpm)
@@ -176,19 +177,19 @@ TEST (HostTempo, IsUsedWhenSynchronisedAndFrom20To400ElseTheManualTempo)
     };
     constexpr double manual = 100.0;
     const Case cases[] = {
-        { true, true, 120.0, 120.0, 120 },
-        { true, true, 19.9, manual, 100 },
-        { true, true, 20.0, 20.0, 40 },
-        { true, true, 400.0, 400.0, 240 },
-        { true, true, 400.5, manual, 100 },
-        { true, true, 133.5, 133.5, 134 },
-        { true, true, std::numeric_limits<double>::quiet_NaN(), manual, 100 },
-        { true, true, std::nullopt, manual, 100 },
-        { true, false, std::nullopt, manual, 100 },
-        { false, true, 120.0, manual, 100 },
+        {true, true, 120.0, 120.0, 120},
+        {true, true, 19.9, manual, 100},
+        {true, true, 20.0, 20.0, 40},
+        {true, true, 400.0, 400.0, 240},
+        {true, true, 400.5, manual, 100},
+        {true, true, 133.5, 133.5, 134},
+        {true, true, std::numeric_limits<double>::quiet_NaN(), manual, 100},
+        {true, true, std::nullopt, manual, 100},
+        {true, false, std::nullopt, manual, 100},
+        {false, true, 120.0, manual, 100},
     };
     MorvaneProProcessor processor;
-    processor.setChoice ("manualBpm", static_cast<int>(manual));
+    processor.setChoice ("manualBpm", static_cast<int> (manual));
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.hostBpm.value_or (-1.0));
@@ -241,19 +242,19 @@ TEST (BusLayouts, OnlyAStereoMainOutputIsAcceptedWhateverTheInputs)
         bool supported;
     };
     const Case cases[] = {
-        { juce::AudioChannelSet::stereo(), {}, true },
-        { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono(), true },
-        { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::create5point1(), true },
-        { juce::AudioChannelSet::mono(), {}, false },
-        { juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::stereo(), false },
-        { juce::AudioChannelSet::disabled(), {}, false },
+        {juce::AudioChannelSet::stereo(), {}, true},
+        {juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono(), true},
+        {juce::AudioChannelSet::stereo(), juce::AudioChannelSet::create5point1(), true},
+        {juce::AudioChannelSet::mono(), {}, false},
+        {juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::stereo(), false},
+        {juce::AudioChannelSet::disabled(), {}, false},
     };
     MorvaneProProcessor processor;
     for (const auto& c : cases)
     {
         juce::AudioProcessor::BusesLayout layout;
         layout.outputBuses.add (c.output);
-        if (! c.input.isDisabled())
+        if (!c.input.isDisabled())
             layout.inputBuses.add (c.input);
         EXPECT_EQ (processor.isBusesLayoutSupported (layout), c.supported) << c.output.getDescription();
     }
@@ -280,7 +281,7 @@ TEST (FixedAnswers, NameTailMidiAndTheOneUnnamedProgram)
     processor.setCurrentProgram (3);
     processor.changeProgramName (0, "Mine");
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    for (const int index : { 0, 1, -1, 99 })
+    for (const int index : {0, 1, -1, 99})
         EXPECT_EQ (processor.getProgramName (index), juce::String());
 }
 

@@ -20,9 +20,9 @@ struct Recording
 };
 
 const Recording recordings[] = {
-    { BinaryData::pad_C4_wav, BinaryData::pad_C4_wavSize, 1852452, 44100.0, 16, false, 10.5 },
-    { BinaryData::violin_F4_wav, BinaryData::violin_F4_wavSize, 1553592, 48000.0, 16, false, 8.09 },
-    { BinaryData::flute_Fsharp4_wav, BinaryData::flute_Fsharp4_wavSize, 2251496, 44100.0, 32, true, 6.38 },
+    {BinaryData::pad_C4_wav, BinaryData::pad_C4_wavSize, 1852452, 44100.0, 16, false, 10.5},
+    {BinaryData::violin_F4_wav, BinaryData::violin_F4_wavSize, 1553592, 48000.0, 16, false, 8.09},
+    {BinaryData::flute_Fsharp4_wav, BinaryData::flute_Fsharp4_wavSize, 2251496, 44100.0, 32, true, 6.38},
 };
 
 TEST (Recordings, EachIsAStereoWavOfItsFormatLengthAndSize)
@@ -33,13 +33,13 @@ TEST (Recordings, EachIsAStereoWavOfItsFormatLengthAndSize)
         EXPECT_EQ (r.size, r.expectedSize);
         juce::WavAudioFormat wav;
         const std::unique_ptr<juce::AudioFormatReader> reader (
-            wav.createReaderFor (new juce::MemoryInputStream (r.data, static_cast<size_t>(r.size), false), true));
+            wav.createReaderFor (new juce::MemoryInputStream (r.data, static_cast<size_t> (r.size), false), true));
         ASSERT_NE (reader, nullptr);
         EXPECT_EQ (reader->numChannels, 2u);
         EXPECT_EQ (reader->sampleRate, r.sampleRate);
         EXPECT_EQ (reader->bitsPerSample, r.bits);
         EXPECT_EQ (reader->usesFloatingPointData, r.floatingPoint);
-        EXPECT_NEAR (static_cast<double>(reader->lengthInSamples) / r.sampleRate, r.seconds, 0.005);
+        EXPECT_NEAR (static_cast<double> (reader->lengthInSamples) / r.sampleRate, r.seconds, 0.005);
     }
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <vector>
+
+/** What a check sees: the plug-in as the host found and loaded it. */
+struct LoadedPlugin
+{
+    juce::PluginDescription description;
+    juce::AudioPluginInstance& instance;
+};
+
+/** One named check; it returns an empty text when it passes, else what it found. */
+struct HostCheck
+{
+    const char* name;
+    std::function<juce::String (LoadedPlugin&)> run;
+};
+
+/** Every check, in the order they run; the editor check runs last but one, the note last. */
+std::vector<HostCheck> hostChecks();
