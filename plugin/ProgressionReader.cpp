@@ -19,8 +19,7 @@ juce::StringArray split (const juce::String& text, const char* separator)
 
 // As the framework's own integer reading (white space, an optional "-", digits, wrapping like its
 // unsigned sum), but without negating the smallest value as a signed number, which is undefined.
-template<typename Int>
-Int readInteger (const juce::String& text)
+template<typename Int> Int readInteger (const juce::String& text)
 {
     using Unsigned = std::make_unsigned_t<Int>;
     auto s = text.getCharPointer().findEndOfWhitespace();
@@ -29,8 +28,8 @@ Int readInteger (const juce::String& text)
         ++s;
     Unsigned value = 0;
     for (auto c = s.getAndAdvance(); c >= '0' && c <= '9'; c = s.getAndAdvance())
-        value = static_cast<Unsigned>(value * 10u + static_cast<Unsigned>(c - '0'));
-    return static_cast<Int>(negative ? static_cast<Unsigned>(Unsigned {} - value) : value);
+        value = static_cast<Unsigned> (value * 10u + static_cast<Unsigned> (c - '0'));
+    return static_cast<Int> (negative ? static_cast<Unsigned> (Unsigned{} - value) : value);
 }
 
 int32_t readInt (const juce::String& text)
@@ -65,7 +64,7 @@ bool readChord (const juce::String& piece, bool clampVelocity, mrv::Chord& chord
     if (notes.size() != chord.noteCount)
         return false;
     for (int k = 0; k < chord.noteCount; ++k)
-        chord.notes[static_cast<size_t>(k)] = readInt (notes[k]);
+        chord.notes[static_cast<size_t> (k)] = readInt (notes[k]);
     return true;
 }
 
@@ -78,13 +77,13 @@ bool inRange (int32_t value, int32_t last)
 bool acceptable (const mrv::Progression& p)
 {
     const auto& s = p.settings;
-    if (! inRange (s.key, 11) || ! inRange (s.scale, 8) || ! inRange (s.style, 13) || ! inRange (s.mood, 12) || ! inRange (s.complexity, 3)
-        || ! inRange (s.tension, 3) || ! inRange (s.voicing, 3))
+    if (!inRange (s.key, 11) || !inRange (s.scale, 8) || !inRange (s.style, 13) || !inRange (s.mood, 12) || !inRange (s.complexity, 3) ||
+        !inRange (s.tension, 3) || !inRange (s.voicing, 3))
         return false;
     for (int32_t i = 0; i < std::clamp (p.count, 0, 8); ++i)
     {
-        const auto& chord = p.chords[static_cast<size_t>(i)];
-        if (! inRange (chord.degree, 6) || ! inRange (chord.root, 11) || ! inRange (chord.kind, 10))
+        const auto& chord = p.chords[static_cast<size_t> (i)];
+        if (!inRange (chord.degree, 6) || !inRange (chord.root, 11) || !inRange (chord.kind, 10))
             return false;
     }
     return mrv::HarmonyEngine::valid (p);
@@ -93,7 +92,7 @@ bool acceptable (const mrv::Progression& p)
 bool readChords (const juce::StringArray& pieces, bool clampVelocity, mrv::Progression& p)
 {
     for (int i = 0; i < p.count; ++i)
-        if (! readChord (pieces[i], clampVelocity, p.chords[static_cast<size_t>(i)]))
+        if (!readChord (pieces[i], clampVelocity, p.chords[static_cast<size_t> (i)]))
             return false;
     return acceptable (p);
 }
@@ -102,7 +101,7 @@ bool readChords (const juce::StringArray& pieces, bool clampVelocity, mrv::Progr
 
 std::optional<mrv::Progression> readProgression (const juce::String& text)
 {
-    if (! isValidUtf8 (text))
+    if (!isValidUtf8 (text))
         return std::nullopt;
     const auto sections = split (text, "|");
     if (sections.size() != 3 || (sections[0] != "3" && sections[0] != "2"))
@@ -128,21 +127,21 @@ std::optional<mrv::Progression> readProgression (const juce::String& text)
     s.complexity = readInt (header[5]);
     s.tension = readInt (header[6]);
     s.voicing = readInt (header[7]);
-    p.identity = static_cast<uint64_t>(readInteger<int64_t> (header[8]));
+    p.identity = static_cast<uint64_t> (readInteger<int64_t> (header[8]));
 
     // Every chord ends with ";", so one empty piece may follow the last chord.
     const auto pieces = split (sections[2], ";");
     const bool finalSeparator = pieces.size() == p.count + 1 && pieces[p.count].isEmpty();
-    if (pieces.size() != p.count && ! finalSeparator)
+    if (pieces.size() != p.count && !finalSeparator)
         return std::nullopt;
-    if (! readChords (pieces, true, p))
+    if (!readChords (pieces, true, p))
         return std::nullopt;
     return p;
 }
 
 std::optional<mrv::Progression> readProgressionV1 (const juce::String& text)
 {
-    if (! isValidUtf8 (text))
+    if (!isValidUtf8 (text))
         return std::nullopt;
     const auto sections = split (text, "|");
     if (sections.size() != 3 || sections[0] != "1")
@@ -162,19 +161,19 @@ std::optional<mrv::Progression> readProgressionV1 (const juce::String& text)
     s.complexity = readInt (header[4]);
     s.tension = 0;
     s.voicing = 0;
-    p.identity = static_cast<uint64_t>(readInteger<int64_t> (header[5]));
-    if (! readChords (pieces, false, p))
+    p.identity = static_cast<uint64_t> (readInteger<int64_t> (header[5]));
+    if (!readChords (pieces, false, p))
         return std::nullopt;
     return p;
 }
 
 std::optional<std::array<bool, 8>> readLocks (const juce::String& text)
 {
-    if (! isValidUtf8 (text))
+    if (!isValidUtf8 (text))
         return std::nullopt;
-    std::array<bool, 8> locks {};
+    std::array<bool, 8> locks{};
     const int length = text.length();
-    for (int i = 0; i < static_cast<int>(locks.size()); ++i)
-        locks[static_cast<size_t>(i)] = i < length && text[i] == '1';
+    for (int i = 0; i < static_cast<int> (locks.size()); ++i)
+        locks[static_cast<size_t> (i)] = i < length && text[i] == '1';
     return locks;
 }

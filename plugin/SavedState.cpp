@@ -19,12 +19,12 @@ void sanitiseParameterValues (juce::ValueTree& tree, juce::AudioProcessorValueTr
     for (auto child : tree)
     {
         const auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString());
-        if (parameter == nullptr || ! child.hasProperty (valueProperty))
+        if (parameter == nullptr || !child.hasProperty (valueProperty))
             continue;
         const auto& range = parameter->getNormalisableRange();
         const double value = child.getProperty (valueProperty);
-        const double safe = std::isfinite (value) ? std::clamp (value, static_cast<double>(range.start), static_cast<double>(range.end))
-                                                  : static_cast<double>(range.convertFrom0to1 (parameter->getDefaultValue()));
+        const double safe = std::isfinite (value) ? std::clamp (value, static_cast<double> (range.start), static_cast<double> (range.end))
+                                                  : static_cast<double> (range.convertFrom0to1 (parameter->getDefaultValue()));
         child.setProperty (valueProperty, safe, nullptr);
     }
 }
@@ -36,10 +36,10 @@ bool blockTextIsUtf8 (const void* data, int sizeInBytes)
     constexpr int headerSize = 8;
     if (data == nullptr || sizeInBytes <= headerSize)
         return true;
-    const auto* text = static_cast<const char*>(data) + headerSize;
-    const auto stored = static_cast<int>(juce::ByteOrder::littleEndianInt (static_cast<const char*>(data) + 4));
+    const auto* text = static_cast<const char*> (data) + headerSize;
+    const auto stored = static_cast<int> (juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4));
     const auto* end = text + std::clamp (stored, 0, sizeInBytes - headerSize);
-    return isValidUtf8 (text, static_cast<size_t>(std::find (text, end, '\0') - text));
+    return isValidUtf8 (text, static_cast<size_t> (std::find (text, end, '\0') - text));
 }
 
 } // namespace
@@ -62,17 +62,17 @@ void MorvaneProProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void MorvaneProProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (! blockTextIsUtf8 (data, sizeInBytes))
+    if (!blockTextIsUtf8 (data, sizeInBytes))
         return;
     const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (parameterState.state.getType().toString()))
+    if (xml == nullptr || !xml->hasTagName (parameterState.state.getType().toString()))
         return;
     auto tree = juce::ValueTree::fromXml (*xml);
     sanitiseParameterValues (tree, parameterState);
 
     const juce::ScopedLock lock (stateLock);
     parameterState.replaceState (tree);
-    if (! restoreProgression())
+    if (!restoreProgression())
         installProgression (generator.generate (settingsFromParams(), nullptr, {}, 4));
 }
 
@@ -84,7 +84,7 @@ bool MorvaneProProcessor::restoreProgression()
     if (text.isEmpty())
     {
         const auto older = readProgressionV1 (tree.getProperty ("progressionV1").toString());
-        if (! older)
+        if (!older)
             return false;
         installProgression (*older);
         persistProgression();
@@ -93,7 +93,7 @@ bool MorvaneProProcessor::restoreProgression()
 
     const auto restored = readProgression (text);
     const auto restoredLocks = readLocks (tree.getProperty ("locksV2").toString());
-    if (! restored || ! restoredLocks)
+    if (!restored || !restoredLocks)
         return false;
     installProgression (*restored);
     setChoice ("style", restored->settings.style);

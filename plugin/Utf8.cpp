@@ -41,7 +41,7 @@ bool allowedSecondByte (unsigned char lead, unsigned char second)
 
 bool isValidUtf8 (const char* text, size_t size)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    const auto* bytes = reinterpret_cast<const unsigned char*> (text);
     for (size_t i = 0; i < size;)
     {
         const size_t length = sequenceLength (bytes[i]);
@@ -50,7 +50,7 @@ bool isValidUtf8 (const char* text, size_t size)
         for (size_t k = 1; k < length; ++k)
             if ((bytes[i + k] & 0xc0) != 0x80)
                 return false;
-        if (length > 1 && ! allowedSecondByte (bytes[i], bytes[i + 1]))
+        if (length > 1 && !allowedSecondByte (bytes[i], bytes[i + 1]))
             return false;
         i += length;
     }

@@ -24,14 +24,14 @@ void fail (const char* what)
 
 void checkProcessor()
 {
-    if (! mrv::HarmonyEngine::valid (processor->getProgression()))
+    if (!mrv::HarmonyEngine::valid (processor->getProgression()))
         fail ("the current progression is not valid");
     for (auto* parameter : processor->getParameters())
     {
         const auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
         const float value = processor->parameterState.getRawParameterValue (ranged->paramID)->load();
         const auto& range = ranged->getNormalisableRange();
-        if (! std::isfinite (value) || value < range.start || value > range.end)
+        if (!std::isfinite (value) || value < range.start || value > range.end)
             fail ("a parameter is out of its range");
     }
 }

@@ -83,7 +83,8 @@ juce::String compareParameters (juce::AudioPluginInstance& instance, const std::
     const auto parameters = ownParameters (instance);
     for (size_t i = 0; i < wanted.size() && i < seen.size(); ++i)
         if (std::abs (seen[i] - wanted[i]) > 1e-4f)
-            problems.add (parameters[static_cast<int> (i)]->getName (100) + " is " + juce::String (seen[i]) + ", not " + juce::String (wanted[i]));
+            problems.add (parameters[static_cast<int> (i)]->getName (100) + " is " + juce::String (seen[i]) + ", not " +
+                          juce::String (wanted[i]));
     if (seen.size() != wanted.size())
         problems.add (juce::String (seen.size()) + " parameters");
     return problems.joinIntoString ("; ");
@@ -95,9 +96,10 @@ juce::String compareStates (const juce::String& when, const juce::XmlElement* se
     if (seen == nullptr)
         return when + ": no plug-in state in the host's block";
     juce::StringArray problems;
-    for (const char* name : { "progressionV2", "locksV2" })
+    for (const char* name : {"progressionV2", "locksV2"})
         if (seen->getStringAttribute (name) != wanted.getStringAttribute (name))
-            problems.add (when + ": " + name + " is \"" + seen->getStringAttribute (name) + "\", not \"" + wanted.getStringAttribute (name) + "\"");
+            problems.add (when + ": " + name + " is \"" + seen->getStringAttribute (name) + "\", not \"" +
+                          wanted.getStringAttribute (name) + "\"");
     for (const auto* parameter : wanted.getChildWithTagNameIterator ("PARAM"))
     {
         const auto id = parameter->getStringAttribute ("id");
@@ -124,16 +126,17 @@ juce::String stateRestoresEverything (LoadedPlugin& plugin)
     auto& instance = plugin.instance;
     const auto first = saved (instance);
     const auto firstState = pluginState (first);
-    if (firstState == nullptr || ! firstState->hasTagName ("MorvaneProState"))
+    if (firstState == nullptr || !firstState->hasTagName ("MorvaneProState"))
         return "no plug-in state in the host's block";
     const auto firstValues = parameterValues (instance);
 
     juce::StringArray problems;
     const auto changed = changedState (*firstState);
-    instance.setStateInformation (withPluginState (first, *changed).getData(), static_cast<int> (withPluginState (first, *changed).getSize()));
+    instance.setStateInformation (withPluginState (first, *changed).getData(),
+                                  static_cast<int> (withPluginState (first, *changed).getSize()));
     const auto afterChange = pluginState (saved (instance));
-    if (afterChange == nullptr || afterChange->getStringAttribute ("progressionV2") != changed->getStringAttribute ("progressionV2")
-        || afterChange->getStringAttribute ("locksV2") != "10000001")
+    if (afterChange == nullptr || afterChange->getStringAttribute ("progressionV2") != changed->getStringAttribute ("progressionV2") ||
+        afterChange->getStringAttribute ("locksV2") != "10000001")
         problems.add ("a changed progression and locks did not take");
     const auto* style = afterChange == nullptr ? nullptr : afterChange->getChildByAttribute ("id", "style");
     if (style == nullptr || style->getIntAttribute ("value") != 4)

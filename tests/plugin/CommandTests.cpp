@@ -16,7 +16,7 @@ namespace
 TEST (History, ElevenGenerationsKeepTheTenNewestReplacedProgressions)
 {
     MorvaneProProcessor processor;
-    std::vector<uint64_t> replaced { processor.getProgression().identity };
+    std::vector<uint64_t> replaced{processor.getProgression().identity};
     for (int i = 0; i < 11; ++i)
     {
         processor.generate();
@@ -26,7 +26,7 @@ TEST (History, ElevenGenerationsKeepTheTenNewestReplacedProgressions)
     const auto& history = Probe::history (processor);
     // Newest first: the progression replaced by the last generation, back to the second one made.
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ (history[static_cast<size_t>(i)].progression.identity, replaced[static_cast<size_t>(10 - i)]);
+        EXPECT_EQ (history[static_cast<size_t> (i)].progression.identity, replaced[static_cast<size_t> (10 - i)]);
 }
 
 TEST (History, ReplacingAProgressionWithoutIdentityRecordsNothing)
@@ -43,9 +43,7 @@ TEST (History, ReplacingAProgressionWithoutIdentityRecordsNothing)
 TEST (History, EntriesKeepRhythmLengthAndVelocityOfTheirTime)
 {
     MorvaneProProcessor processor;
-    processor.setChoice ("rhythm", 3);
-    processor.setChoice ("length", 2);
-    processor.setChoice ("velocity", 42);
+    setChoices (processor, {{"rhythm", 3}, {"length", 2}, {"velocity", 42}});
     processor.generate();
     const auto& entry = Probe::history (processor).front();
     EXPECT_EQ (entry.rhythm, 3);
@@ -57,21 +55,11 @@ TEST (History, RestoringEntryZeroOfThreeSwapsItWithTheCurrentProgressionAndWrite
 {
     MorvaneProProcessor processor;
     processor.generate();
-    processor.setChoice ("key", 7);
-    processor.setChoice ("scale", 6);
-    processor.setChoice ("style", 9);
-    processor.setChoice ("mood", 2);
-    processor.setChoice ("complexity", 1);
-    processor.setChoice ("tension", 3);
-    processor.setChoice ("voicing", 2);
+    setChoices (processor, {{"key", 7}, {"scale", 6}, {"style", 9}, {"mood", 2}, {"complexity", 1}, {"tension", 3}, {"voicing", 2}});
     processor.generate(); // made with the settings above
-    processor.setChoice ("rhythm", 1);
-    processor.setChoice ("length", 0);
-    processor.setChoice ("velocity", 33);
-    processor.setChoice ("key", 0);
+    setChoices (processor, {{"rhythm", 1}, {"length", 0}, {"velocity", 33}, {"key", 0}});
     processor.generate(); // replaces it: the entry carries rhythm 1, length 0, velocity 33
-    processor.setChoice ("rhythm", 2);
-    processor.setChoice ("velocity", 90);
+    setChoices (processor, {{"rhythm", 2}, {"velocity", 90}});
     ASSERT_EQ (processor.historySize(), 3);
 
     const auto entry = Probe::history (processor)[0];
@@ -90,11 +78,10 @@ TEST (History, RestoringEntryZeroOfThreeSwapsItWithTheCurrentProgressionAndWrite
     EXPECT_EQ (Probe::command (processor), -1);
 
     const auto& s = entry.progression.settings;
-    const std::pair<const char*, int> expected[] = { { "key", 7 },       { "scale", 6 },   { "style", s.style }, { "mood", s.mood },
-                                                     { "complexity", 1 }, { "tension", 3 }, { "voicing", 2 },     { "rhythm", 1 },
-                                                     { "length", 0 },     { "velocity", 33 } };
+    const std::pair<const char*, int> expected[] = {{"key", 7},     {"scale", 6},   {"style", s.style}, {"mood", s.mood}, {"complexity", 1},
+                                                    {"tension", 3}, {"voicing", 2}, {"rhythm", 1},      {"length", 0},    {"velocity", 33}};
     for (const auto& [id, value] : expected)
-        EXPECT_EQ (raw (processor, id), static_cast<float>(value)) << id;
+        EXPECT_EQ (raw (processor, id), static_cast<float> (value)) << id;
     EXPECT_EQ (s.style, 9);
     EXPECT_EQ (s.mood, 2);
 }
@@ -117,7 +104,7 @@ TEST (History, LabelJoinsTheChordNamesWithSpacedMiddleDots)
     processor.generate();
     std::string expected;
     for (int i = 0; i < first.count; ++i)
-        expected += (i > 0 ? "  \xc2\xb7  " : "") + first.chords[static_cast<size_t>(i)].name;
+        expected += (i > 0 ? "  \xc2\xb7  " : "") + first.chords[static_cast<size_t> (i)].name;
     const auto label = processor.historyLabel (0);
     EXPECT_EQ (std::string (label.toRawUTF8()), expected);
 }
@@ -128,16 +115,15 @@ TEST (Generation, KeepsLockedChordsAndUsesTheParametersSettings)
     processor.toggleLock (1);
     processor.toggleLock (3);
     const auto before = processor.getProgression();
-    processor.setChoice ("scale", 0);
-    processor.setChoice ("style", 5);
+    setChoices (processor, {{"scale", 0}, {"style", 5}});
     Probe::clearCommand (processor);
     processor.generate();
     const auto after = processor.getProgression();
     EXPECT_NE (after.identity, before.identity);
     EXPECT_EQ (after.settings.scale, 0);
     EXPECT_EQ (after.settings.style, 5);
-    for (const int i : { 1, 3 })
-        EXPECT_EQ (after.chords[static_cast<size_t>(i)].name, before.chords[static_cast<size_t>(i)].name);
+    for (const int i : {1, 3})
+        EXPECT_EQ (after.chords[static_cast<size_t> (i)].name, before.chords[static_cast<size_t> (i)].name);
     EXPECT_EQ (Probe::command (processor), -1);
     EXPECT_EQ (property (processor, "progressionV2"), text (after));
     EXPECT_EQ (property (processor, "locksV2"), "01010000");
@@ -158,18 +144,16 @@ TEST (Generation, VariationKeepsTheProgressionsOwnSettings)
 TEST (Generation, RandomizeDrawsSixSettingsKeepsTheOthersAndTheLockedChords)
 {
     MorvaneProProcessor processor;
-    processor.setChoice ("voicing", 2);
-    processor.setChoice ("timbre", 4);
-    processor.setChoice ("velocity", 61);
+    setChoices (processor, {{"voicing", 2}, {"timbre", 4}, {"velocity", 61}});
     processor.toggleLock (0);
     const auto before = processor.getProgression();
     processor.randomize();
     const auto after = processor.getProgression();
     EXPECT_EQ (after.chords[0].name, before.chords[0].name);
-    EXPECT_EQ (after.settings.key, static_cast<int32_t>(raw (processor, "key")));
-    EXPECT_EQ (after.settings.scale, static_cast<int32_t>(raw (processor, "scale")));
-    EXPECT_EQ (after.settings.style, static_cast<int32_t>(raw (processor, "style")));
-    EXPECT_EQ (after.settings.mood, static_cast<int32_t>(raw (processor, "mood")));
+    EXPECT_EQ (after.settings.key, static_cast<int32_t> (raw (processor, "key")));
+    EXPECT_EQ (after.settings.scale, static_cast<int32_t> (raw (processor, "scale")));
+    EXPECT_EQ (after.settings.style, static_cast<int32_t> (raw (processor, "style")));
+    EXPECT_EQ (after.settings.mood, static_cast<int32_t> (raw (processor, "mood")));
     EXPECT_EQ (after.settings.voicing, 2);
     EXPECT_EQ (raw (processor, "timbre"), 4.0f);
     EXPECT_EQ (raw (processor, "velocity"), 61.0f);
@@ -201,7 +185,7 @@ struct CountRow
 TEST (ChordCount, TargetsAreTwoFourOrEight)
 {
     const CountRow rows[] = {
-        { 4, 5, 4 }, { 4, 100, 8 }, { 4, -3, 2 }, { 4, 3, 4 }, { 8, 7, 4 }, { 2, 8, 8 }, { 8, 2, 2 }, { 2, 1, 2 },
+        {4, 5, 4}, {4, 100, 8}, {4, -3, 2}, {4, 3, 4}, {8, 7, 4}, {2, 8, 8}, {8, 2, 2}, {2, 1, 2},
     };
     for (const auto& row : rows)
     {
@@ -216,7 +200,7 @@ TEST (ChordCount, TargetsAreTwoFourOrEight)
         const bool changed = row.expected != row.start;
         EXPECT_EQ (processor.historySize(), historyBefore + (changed ? 1 : 0)) << row.start << " " << row.asked;
         EXPECT_EQ (Probe::command (processor), changed ? -1 : 0) << row.start << " " << row.asked;
-        if (! changed)
+        if (!changed)
         {
             EXPECT_EQ (text (after), text (before));
         }
@@ -236,7 +220,7 @@ TEST (ChordCount, ShrinkingClearsTheLocksBeyondAndGrowingDoesNotBringThemBack)
     EXPECT_EQ (four.count, 4);
     EXPECT_EQ (four.identity, eight.identity + 1);
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ (four.chords[static_cast<size_t>(i)].name, eight.chords[static_cast<size_t>(i)].name);
+        EXPECT_EQ (four.chords[static_cast<size_t> (i)].name, eight.chords[static_cast<size_t> (i)].name);
     EXPECT_EQ (lockString (processor), "00100000");
     EXPECT_EQ (Probe::history (processor).front().progression.identity, eight.identity);
 
@@ -255,7 +239,7 @@ TEST (ChordCount, GrowingFromTwoToFourKeepsBothChordsEvenUnlocked)
     EXPECT_EQ (four.count, 4);
     EXPECT_NE (four.identity, two.identity);
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ (four.chords[static_cast<size_t>(i)].name, two.chords[static_cast<size_t>(i)].name);
+        EXPECT_EQ (four.chords[static_cast<size_t> (i)].name, two.chords[static_cast<size_t> (i)].name);
     EXPECT_EQ (lockString (processor), "00000000");
 }
 
@@ -264,7 +248,7 @@ TEST (RegenerateChord, ReplacesAnUnlockedChordInRangeOnly)
     MorvaneProProcessor processor;
     processor.toggleLock (1);
     const auto before = processor.getProgression();
-    for (const int position : { 1, 5, -1, 4 })
+    for (const int position : {1, 5, -1, 4})
     {
         Probe::clearCommand (processor);
         processor.regenerateChord (position);
@@ -290,7 +274,7 @@ TEST (Locks, ToggleFlipsInRangeAndAlwaysRewritesTheSavedProperties)
     EXPECT_EQ (lockString (processor), "00000001");
     EXPECT_FALSE (processor.isLocked (-1));
     EXPECT_FALSE (processor.isLocked (8));
-    EXPECT_EQ (processor.lockSnapshot(), (std::array<bool, 8> { false, false, false, false, false, false, false, true }));
+    EXPECT_EQ (processor.lockSnapshot(), (std::array<bool, 8>{false, false, false, false, false, false, false, true}));
 
     processor.parameterState.state.setProperty ("locksV2", "stale", nullptr);
     processor.parameterState.state.setProperty ("progressionV2", "stale", nullptr);
@@ -305,7 +289,7 @@ std::set<int32_t> degreesAt (const mrv::Progression& p, std::initializer_list<in
 {
     std::set<int32_t> degrees;
     for (const int i : positions)
-        degrees.insert (p.chords[static_cast<size_t>(i)].degree);
+        degrees.insert (p.chords[static_cast<size_t> (i)].degree);
     return degrees;
 }
 
@@ -334,12 +318,12 @@ TEST (ChordChoices, LeaveOutTheOtherDegreesOfThePositionsGroup)
     MorvaneProProcessor processor;
     processor.continueToEight();
     const auto eight = processor.getProgression();
-    expectChoicesLeaveOut (processor.chordChoices (5), degreesAt (eight, { 4, 6, 7 }));
-    expectChoicesLeaveOut (processor.chordChoices (0), degreesAt (eight, { 1, 2, 3 }));
+    expectChoicesLeaveOut (processor.chordChoices (5), degreesAt (eight, {4, 6, 7}));
+    expectChoicesLeaveOut (processor.chordChoices (0), degreesAt (eight, {1, 2, 3}));
 
     processor.setChordCount (2);
     const auto two = processor.getProgression();
-    expectChoicesLeaveOut (processor.chordChoices (1), degreesAt (two, { 0 }));
+    expectChoicesLeaveOut (processor.chordChoices (1), degreesAt (two, {0}));
     EXPECT_TRUE (processor.chordChoices (2).empty());
     EXPECT_TRUE (processor.chordChoices (-1).empty());
 }
@@ -351,7 +335,8 @@ TEST (ChordChoices, AreBuiltWithTheProgressionsSettingsAgainstThePreviousChord)
     const auto p = processor.getProgression();
     for (const auto& chord : processor.chordChoices (2))
     {
-        const auto expected = mrv::HarmonyEngine::buildChord (p.settings, chord.degree, static_cast<mrv::ChordKind>(chord.kind), &p.chords[1], 2);
+        const auto expected =
+            mrv::HarmonyEngine::buildChord (p.settings, chord.degree, static_cast<mrv::ChordKind> (chord.kind), &p.chords[1], 2);
         EXPECT_EQ (chord.name, expected.name);
         EXPECT_EQ (chord.notes, expected.notes);
     }
@@ -373,12 +358,12 @@ TEST (ChooseChord, PutsTheChordAndVoicesTheLaterOnesAgain)
     EXPECT_EQ (after.chords[0].notes, choice.notes);
     for (int j = 1; j < 4; ++j)
     {
-        const auto& chord = after.chords[static_cast<size_t>(j)];
-        const auto& old = before.chords[static_cast<size_t>(j)];
+        const auto& chord = after.chords[static_cast<size_t> (j)];
+        const auto& old = before.chords[static_cast<size_t> (j)];
         EXPECT_EQ (chord.degree, old.degree);
         EXPECT_EQ (chord.kind, old.kind);
-        const auto revoiced = mrv::HarmonyEngine::buildChord (before.settings, old.degree, static_cast<mrv::ChordKind>(old.kind),
-                                                              &after.chords[static_cast<size_t>(j - 1)], j);
+        const auto revoiced = mrv::HarmonyEngine::buildChord (before.settings, old.degree, static_cast<mrv::ChordKind> (old.kind),
+                                                              &after.chords[static_cast<size_t> (j - 1)], j);
         EXPECT_EQ (chord.notes, revoiced.notes) << j;
     }
 }
@@ -408,14 +393,14 @@ TEST (Preview, CommandsPostTheirWordWithoutTouchingTheProgression)
     candidate.degree = 5;
     candidate.kind = 9;
     const PostRow rows[] = {
-        { "play", [] (MorvaneProProcessor& p) { p.playSequence(); }, 1 },
-        { "stop", [] (MorvaneProProcessor& p) { p.stopPreview(); }, -1 },
-        { "audition 3", [] (MorvaneProProcessor& p) { p.audition (3); }, 13 },
-        { "audition -5", [] (MorvaneProProcessor& p) { p.audition (-5); }, 10 },
-        { "audition 12", [] (MorvaneProProcessor& p) { p.audition (12); }, 17 },
-        { "candidate at 6", [candidate] (MorvaneProProcessor& p) { p.auditionChord (6, candidate); }, 26 },
-        { "candidate at 8", [candidate] (MorvaneProProcessor& p) { p.auditionChord (8, candidate); }, 0 },
-        { "candidate at -1", [candidate] (MorvaneProProcessor& p) { p.auditionChord (-1, candidate); }, 0 },
+        {"play", [] (MorvaneProProcessor& p) { p.playSequence(); }, 1},
+        {"stop", [] (MorvaneProProcessor& p) { p.stopPreview(); }, -1},
+        {"audition 3", [] (MorvaneProProcessor& p) { p.audition (3); }, 13},
+        {"audition -5", [] (MorvaneProProcessor& p) { p.audition (-5); }, 10},
+        {"audition 12", [] (MorvaneProProcessor& p) { p.audition (12); }, 17},
+        {"candidate at 6", [candidate] (MorvaneProProcessor& p) { p.auditionChord (6, candidate); }, 26},
+        {"candidate at 8", [candidate] (MorvaneProProcessor& p) { p.auditionChord (8, candidate); }, 0},
+        {"candidate at -1", [candidate] (MorvaneProProcessor& p) { p.auditionChord (-1, candidate); }, 0},
     };
     for (const auto& row : rows)
     {

@@ -4,7 +4,9 @@
 #include "plugin/ProgressionString.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 /** Reaches the command word and the history of a processor for the tests. */
@@ -29,7 +31,7 @@ inline juce::MemoryBlock saved (MorvaneProProcessor& processor)
 
 inline void restore (MorvaneProProcessor& processor, const juce::MemoryBlock& block)
 {
-    processor.setStateInformation (block.getData(), static_cast<int>(block.getSize()));
+    processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
 }
 
 /** The framework's block for XML state around the given bytes, written as they are. */
@@ -37,10 +39,17 @@ inline juce::MemoryBlock blockOfText (const std::string& xmlText)
 {
     juce::MemoryOutputStream out;
     out.writeInt (0x21324356);
-    out.writeInt (static_cast<int>(xmlText.size() + 1));
+    out.writeInt (static_cast<int> (xmlText.size() + 1));
     out.write (xmlText.data(), xmlText.size());
     out.writeByte (0);
     return out.getMemoryBlock();
+}
+
+/** Writes choice and integer parameters in the order given, as the processor's own commands do. */
+inline void setChoices (MorvaneProProcessor& processor, std::initializer_list<std::pair<const char*, int>> values)
+{
+    for (const auto& [id, value] : values)
+        processor.setChoice (id, value);
 }
 
 inline float raw (const MorvaneProProcessor& processor, const char* id)
@@ -66,7 +75,7 @@ inline std::string lockString (const MorvaneProProcessor& processor)
     return flags;
 }
 
-inline const char* const parameterIds[] = { "key",    "scale",  "style",    "mood",        "complexity", "tension", "timbre",
-                                            "voicing", "rhythm", "length", "velocity", "previewGain", "bpmSync", "manualBpm" };
+inline const char* const parameterIds[] = {"key",     "scale",  "style",  "mood",     "complexity",  "tension", "timbre",
+                                           "voicing", "rhythm", "length", "velocity", "previewGain", "bpmSync", "manualBpm"};
 
 } // namespace stateTest

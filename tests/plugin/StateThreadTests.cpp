@@ -30,17 +30,18 @@ TEST (StateThreads, HostSavesAndRestoresWhileCommandsRunAndAudioPlays)
                      "2,4,0,3,88,Em,64.67.71;4,7,6,4,88,G7,55.59.62.65\"/>"),
     };
 
-    std::atomic<bool> done { false };
-    std::atomic<int> restores { 0 };
-    std::atomic<int> unreadableSaves { 0 };
+    std::atomic<bool> done{false};
+    std::atomic<int> restores{0};
+    std::atomic<int> unreadableSaves{0};
     std::thread host (
         [&]
         {
-            for (int n = 0; ! done.load(); ++n)
+            for (int n = 0; !done.load(); ++n)
             {
                 const auto block = saved (processor);
-                const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int>(block.getSize()));
-                if (xml == nullptr || ! readProgression (xml->getStringAttribute ("progressionV2")) || xml->getStringAttribute ("locksV2").length() != 8)
+                const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+                if (xml == nullptr || !readProgression (xml->getStringAttribute ("progressionV2")) ||
+                    xml->getStringAttribute ("locksV2").length() != 8)
                     unreadableSaves.fetch_add (1);
                 restore (processor, states[n % 3]);
                 restore (processor, block);
@@ -52,7 +53,7 @@ TEST (StateThreads, HostSavesAndRestoresWhileCommandsRunAndAudioPlays)
         {
             juce::AudioBuffer<float> buffer (2, 256);
             juce::MidiBuffer midi;
-            while (! done.load())
+            while (!done.load())
                 processor.processBlock (buffer, midi);
         });
 
@@ -60,21 +61,43 @@ TEST (StateThreads, HostSavesAndRestoresWhileCommandsRunAndAudioPlays)
     {
         switch (i % 12)
         {
-            case 0: processor.generate(); break;
-            case 1: processor.variation(); break;
-            case 2: processor.toggleLock (i % 8); break;
-            case 3: processor.setKey (i % 12); break;
-            case 4: processor.regenerateChord (i % 8); break;
-            case 5: processor.setChordCount (i % 16 < 8 ? 8 : 2); break;
-            case 6:
-                if (const auto choices = processor.chordChoices (1); ! choices.empty())
-                    processor.chooseChord (1, choices[static_cast<size_t>(i) % choices.size()]);
+            case 0:
+                processor.generate();
                 break;
-            case 7: processor.restoreHistory (0); break;
-            case 8: processor.randomize(); break;
-            case 9: processor.playSequence(); break;
-            case 10: processor.setChordCount (4); break;
-            default: processor.audition (i % 8); break;
+            case 1:
+                processor.variation();
+                break;
+            case 2:
+                processor.toggleLock (i % 8);
+                break;
+            case 3:
+                processor.setKey (i % 12);
+                break;
+            case 4:
+                processor.regenerateChord (i % 8);
+                break;
+            case 5:
+                processor.setChordCount (i % 16 < 8 ? 8 : 2);
+                break;
+            case 6:
+                if (const auto choices = processor.chordChoices (1); !choices.empty())
+                    processor.chooseChord (1, choices[static_cast<size_t> (i) % choices.size()]);
+                break;
+            case 7:
+                processor.restoreHistory (0);
+                break;
+            case 8:
+                processor.randomize();
+                break;
+            case 9:
+                processor.playSequence();
+                break;
+            case 10:
+                processor.setChordCount (4);
+                break;
+            default:
+                processor.audition (i % 8);
+                break;
         }
         ASSERT_TRUE (mrv::HarmonyEngine::valid (processor.getProgression())) << i;
         ASSERT_LE (processor.historySize(), 10);
