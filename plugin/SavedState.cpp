@@ -71,7 +71,17 @@ void MorvaneProProcessor::setStateInformation (const void* data, int sizeInBytes
     sanitiseParameterValues (tree, parameterState);
 
     const juce::ScopedLock lock (stateLock);
+    // Listeners of the parameters (an open editor on this thread) may answer the new values with a
+    // command whose publish rewrites the saved properties; the stored ones are put back before reading.
+    const auto stored = tree.createCopy();
     parameterState.replaceState (tree);
+    for (const auto* name : { "progressionV2", "locksV2", "progressionV1" })
+    {
+        if (stored.hasProperty (name))
+            parameterState.state.setProperty (name, stored.getProperty (name), nullptr);
+        else
+            parameterState.state.removeProperty (name, nullptr);
+    }
     if (!restoreProgression())
         installProgression (generator.generate (settingsFromParams(), nullptr, {}, 4));
 }

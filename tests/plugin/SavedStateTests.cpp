@@ -340,4 +340,26 @@ TEST (SavedState, ARestoreKeepsThePreviewCommandWordAndTheGeneratorsCounterGoesO
     EXPECT_EQ (MorvaneProProcessorProbe::command (processor), 1);
 }
 
+// An open editor answers a changed key at once with a command of its own, whose publish rewrites
+// the saved properties while the tree is being replaced.
+TEST (SavedState, AListenerThatPublishesDuringTheRestoreDoesNotLoseTheStoredProgression)
+{
+    struct Regenerating : juce::AudioProcessorValueTreeState::Listener
+    {
+        MorvaneProProcessor& processor;
+        explicit Regenerating (MorvaneProProcessor& p) : processor (p) {}
+        void parameterChanged (const juce::String&, float) override { processor.generate(); }
+    };
+
+    MorvaneProProcessor processor;
+    Regenerating editor (processor);
+    processor.parameterState.addParameterListener ("key", &editor);
+    restore (processor, blockOfText ("<MorvaneProState progressionV2=\"" + v3 (header4, four)
+                                     + "\" locksV2=\"0011\"><PARAM id=\"key\" value=\"5\"/></MorvaneProState>"));
+    processor.parameterState.removeParameterListener ("key", &editor);
+
+    EXPECT_EQ (text (processor.getProgression()), v3 (header4, four));
+    EXPECT_EQ (lockString (processor), "00110000");
+}
+
 } // namespace
