@@ -75,7 +75,7 @@ void MorvaneProProcessor::setStateInformation (const void* data, int sizeInBytes
     // command whose publish rewrites the saved properties; the stored ones are put back before reading.
     const auto stored = tree.createCopy();
     parameterState.replaceState (tree);
-    for (const auto* name : { "progressionV2", "locksV2", "progressionV1" })
+    for (const auto* name : {"progressionV2", "locksV2", "progressionV1"})
     {
         if (stored.hasProperty (name))
             parameterState.state.setProperty (name, stored.getProperty (name), nullptr);

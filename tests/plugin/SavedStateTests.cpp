@@ -354,8 +354,8 @@ TEST (SavedState, AListenerThatPublishesDuringTheRestoreDoesNotLoseTheStoredProg
     MorvaneProProcessor processor;
     Regenerating editor (processor);
     processor.parameterState.addParameterListener ("key", &editor);
-    restore (processor, blockOfText ("<MorvaneProState progressionV2=\"" + v3 (header4, four)
-                                     + "\" locksV2=\"0011\"><PARAM id=\"key\" value=\"5\"/></MorvaneProState>"));
+    restore (processor, blockOfText ("<MorvaneProState progressionV2=\"" + v3 (header4, four) +
+                                     "\" locksV2=\"0011\"><PARAM id=\"key\" value=\"5\"/></MorvaneProState>"));
     processor.parameterState.removeParameterListener ("key", &editor);
 
     EXPECT_EQ (text (processor.getProgression()), v3 (header4, four));
