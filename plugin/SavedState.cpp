@@ -42,6 +42,17 @@ bool blockTextIsUtf8 (const void* data, int sizeInBytes)
     return isValidUtf8 (text, static_cast<size_t> (std::find (text, end, '\0') - text));
 }
 
+// The framework keeps a repeated attribute as a second property of the same name; the first one is
+// read and the last one saved, so such a state could not be saved as it was restored.
+bool hasRepeatedProperty (const juce::ValueTree& tree)
+{
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        for (int j = i + 1; j < tree.getNumProperties(); ++j)
+            if (tree.getPropertyName (i) == tree.getPropertyName (j))
+                return true;
+    return std::any_of (tree.begin(), tree.end(), [] (const juce::ValueTree& child) { return hasRepeatedProperty (child); });
+}
+
 } // namespace
 
 void MorvaneProProcessor::persistProgression()
@@ -68,6 +79,8 @@ void MorvaneProProcessor::setStateInformation (const void* data, int sizeInBytes
     if (xml == nullptr || !xml->hasTagName (parameterState.state.getType().toString()))
         return;
     auto tree = juce::ValueTree::fromXml (*xml);
+    if (hasRepeatedProperty (tree))
+        return;
     sanitiseParameterValues (tree, parameterState);
 
     const juce::ScopedLock lock (stateLock);

@@ -1,7 +1,9 @@
 #include "plugin/PluginProcessor.h"
 
 #include "core/HarmonyEngine.h"
+#include "plugin/ProgressionString.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +36,22 @@ void checkProcessor()
         if (!std::isfinite (value) || value < range.start || value > range.end)
             fail ("a parameter is out of its range");
     }
+}
+
+// Whatever was restored, saving it and restoring that gives the same progression and locks back;
+// only a velocity that a version-1 string kept out of range comes back clamped.
+void checkRoundTrip()
+{
+    auto expected = processor->getProgression();
+    for (auto& chord : expected.chords)
+        chord.velocity = std::clamp (chord.velocity, 1, 127);
+    const auto progression = progressionText (expected);
+    const auto locks = processor->lockSnapshot();
+    juce::MemoryBlock block;
+    processor->getStateInformation (block);
+    processor->setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+    if (progressionText (processor->getProgression()) != progression || processor->lockSnapshot() != locks)
+        fail ("a saved state does not restore to itself");
 }
 
 void restoreFromProperties (const juce::String& progressionV2, const juce::String& locksV2, const juce::String& progressionV1)
@@ -80,5 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             break;
     }
     checkProcessor();
+    checkRoundTrip();
     return 0;
 }

@@ -284,6 +284,13 @@ TEST (SavedState, DataThatIsNotOurStateChangesNothing)
         {"XML that does not parse", blockOfText ("<MorvaneProState progressionV2=\"3|")},
         {"a root of another type",
          blockOfText ("<OtherState progressionV2=\"3|4,0,0,0,0,3,0,0,57|" + four + "\"><PARAM id=\"key\" value=\"7\"/></OtherState>")},
+        // Repeated names: the framework would read the first and save the last.
+        {"a repeated lock string",
+         blockOfText ("<MorvaneProState locksV2=\"11111111\" locksV2=\"x\"><PARAM id=\"key\" value=\"7\"/></MorvaneProState>")},
+        {"a progression also stored in base64",
+         blockOfText ("<MorvaneProState progressionV2=\"" + v3 (header4, four) + "\" base64:progressionV2=\"" +
+                      juce::MemoryBlock ("1|", 2).toBase64Encoding().toStdString() + "\"/>")},
+        {"a repeated parameter value", blockOfText ("<MorvaneProState><PARAM id=\"key\" value=\"7\" value=\"nan\"/></MorvaneProState>")},
     };
     for (const auto& row : rows)
     {
