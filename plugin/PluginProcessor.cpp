@@ -1,6 +1,7 @@
 #include "plugin/PluginProcessor.h"
 
 #include "core/Names.h"
+#include "plugin/CommandWord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,8 +28,6 @@ juce::ParameterID id (const char* text)
     return {text, 0};
 }
 
-constexpr int stopCommand = -1;
-
 } // namespace
 
 MorvaneProProcessor::MorvaneProProcessor()
@@ -41,7 +40,7 @@ MorvaneProProcessor::MorvaneProProcessor()
 
 MorvaneProProcessor::~MorvaneProProcessor()
 {
-    pendingCommand.exchange (stopCommand);
+    pendingCommand.exchange (commandWord::stop);
     synth.allNotesOff (true);
 }
 
@@ -204,44 +203,6 @@ void MorvaneProProcessor::changeProgramName (int, const juce::String&) {}
 bool MorvaneProProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
-}
-
-void MorvaneProProcessor::setPreviewTimbreIfNeeded()
-{
-    const int32_t timbre = rawInt ("timbre");
-    if (timbre != currentTimbre)
-    {
-        synth.setTimbre (static_cast<mrv::Timbre> (timbre));
-        currentTimbre = timbre;
-    }
-}
-
-void MorvaneProProcessor::prepareToPlay (double rate, int maximumBlockSize)
-{
-    sampleRate = rate > 1.0 ? rate : 44100.0;
-    synth.prepare (sampleRate, maximumBlockSize);
-    currentGain = rawValue ("previewGain") * rawValue ("velocity") / 100.0f;
-    pendingCommand.exchange (stopCommand);
-    setPreviewTimbreIfNeeded();
-}
-
-void MorvaneProProcessor::releaseResources()
-{
-    pendingCommand.exchange (stopCommand);
-    synth.allNotesOff (false);
-    currentIndex = -1;
-    tailSamples = 0;
-    playingIndex.store (-1);
-}
-
-void MorvaneProProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
-{
-    juce::ScopedNoDenormals noDenormals;
-    buffer.clear();
-    setPreviewTimbreIfNeeded();
-    progression.snapshot (blockSnapshot);
-    // The host's notes play the preview; they are not passed on, and nothing else is sent.
-    synth.render (buffer, midiMessages);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

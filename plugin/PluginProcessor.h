@@ -180,5 +180,25 @@ private:
     // The audio thread's copy of the current progression, taken at the start of every block.
     mrv::Progression blockSnapshot;
 
+    // Preview scheduling on the audio thread
+
+    /** Starts or stops a playback for the command word taken at the start of the block. */
+    void actOnCommand (int32_t command);
+    /** Adds the notes of the playback that fall into this block and moves the playback on. */
+    void schedulePlayback (int numSamples);
+    /** Adds the events of one chord's notes that fall inside [blockStart, blockEnd). */
+    void scheduleChord (juce::MidiBuffer& events, const mrv::Chord& chord, int32_t index, int64_t start, int64_t length, int64_t blockStart,
+                        int64_t blockEnd, const mrv::MidiOptions& options) const;
+    /** Ramps the output from the last block's gain to the present velocity and preview level. */
+    void applyPreviewGain (juce::AudioBuffer<float>& buffer);
+    /** Clears the playing index once a stop's fade has run out. */
+    void countDownTail (int numSamples);
+
+    // The host's notes and the scheduled ones for one block; reserved in prepareToPlay.
+    juce::MidiBuffer blockEvents;
+
+    // Tests and benchmarks drive and watch the audio thread through this.
+    friend struct AudioThreadProbe;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MorvaneProProcessor)
 };

@@ -2,6 +2,7 @@
 
 #include "plugin/ProPreviewSound.h"
 #include "plugin/ProPreviewVoice.h"
+#include "plugin/ProSamplerVoice.h"
 
 #include <BinaryData.h>
 
@@ -13,6 +14,8 @@ namespace
 constexpr int oscillatorVoices = 48;
 constexpr int samplerVoices = 32;
 constexpr int scratchMidiBytes = 16384;
+constexpr double samplerAttackSeconds = 0.008;
+constexpr double samplerReleaseSeconds = 0.55;
 
 } // namespace
 
@@ -32,7 +35,7 @@ PreviewSynth::PreviewSynth()
 void PreviewSynth::addSample (juce::Synthesiser& synth, const juce::String& name, const void* data, size_t size, int rootNote)
 {
     for (int i = 0; i < samplerVoices; ++i)
-        synth.addVoice (new juce::SamplerVoice());
+        synth.addVoice (new ProSamplerVoice (samplerReleaseSeconds));
 
     juce::WavAudioFormat wav;
     const std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::MemoryInputStream (data, size, false), true));
@@ -41,7 +44,7 @@ void PreviewSynth::addSample (juce::Synthesiser& synth, const juce::String& name
 
     juce::BigInteger allNotes;
     allNotes.setRange (0, 128, true);
-    synth.addSound (new juce::SamplerSound (name, *reader, allNotes, rootNote, 0.008, 0.55, 30.0));
+    synth.addSound (new juce::SamplerSound (name, *reader, allNotes, rootNote, samplerAttackSeconds, samplerReleaseSeconds, 30.0));
 }
 
 void PreviewSynth::prepare (double sampleRate, int blockSize)

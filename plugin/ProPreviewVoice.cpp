@@ -33,6 +33,25 @@ constexpr TimbreVoicing voicings[] = {
 };
 constexpr TimbreVoicing otherVoicing{1.0f, 0.01f, 0.3f, 0.5f, 0.4f, Waveform::Silence};
 
+// The sum of sin(k x) / k for k = 1 to n, accumulated in single precision term by term, as the timbre
+// was voiced. The sines come from the angle-sum recurrence in double precision, which gives the
+// same sum as n calls of the sine function at the cost of two.
+float sawPartials (double x, int n)
+{
+    const double twoCos = 2.0 * std::cos (x);
+    double previous = 0.0;
+    double current = std::sin (x);
+    float sum = 0.0f;
+    for (int k = 1; k <= n; ++k)
+    {
+        sum += static_cast<float> (current / k);
+        const double next = twoCos * current - previous;
+        previous = current;
+        current = next;
+    }
+    return sum;
+}
+
 const TimbreVoicing& voicingOf (int32_t timbre)
 {
     return timbre >= 0 && timbre < static_cast<int32_t> (std::size (voicings)) ? voicings[timbre] : otherVoicing;
@@ -59,13 +78,18 @@ void ProPreviewVoice::startNote (int midiNoteNumber, float velocity, juce::Synth
     envelope.setSampleRate (getSampleRate());
     envelope.setParameters ({voicing.attack, voicing.decay, voicing.sustain, voicing.release});
     envelope.noteOn();
+    released = false;
 }
 
 void ProPreviewVoice::stopNote (float, bool allowTailOff)
 {
     if (allowTailOff)
     {
-        envelope.noteOff();
+        // A second note-off would start the fade over from the level reached, so a pitch that comes
+        // back now and then would keep its old voices fading for ever.
+        if (!released)
+            envelope.noteOff();
+        released = true;
         return;
     }
     envelope.reset();
@@ -82,16 +106,7 @@ double ProPreviewVoice::oscillator() const
             return 0.7 * std::sin (p) + std::exp (-1.8 * t) * (0.32 * std::sin (2.01 * p) + 0.18 * std::sin (3.99 * p)) +
                    0.16 * std::exp (-18.0 * t) * std::sin (7.03 * p);
         case Waveform::Saw:
-        {
-            // Accumulated in single precision, term by term, as the timbre was voiced.
-            float main = 0.0f;
-            for (int k = 1; k <= 16; ++k)
-                main += static_cast<float> (std::sin (k * p) / k);
-            float detuned = 0.0f;
-            for (int k = 1; k <= 12; ++k)
-                detuned += static_cast<float> (std::sin (k * detunedPhase) / k);
-            return 0.43f * (main + 0.32f * detuned);
-        }
+            return 0.43f * (sawPartials (p, 16) + 0.32f * sawPartials (detunedPhase, 12));
         case Waveform::Organ:
             return (0.58 * std::sin (p) + 0.44 * std::sin (2.0 * p) + 0.31 * std::sin (3.0 * p) + 0.22 * std::sin (4.0 * p) +
                     0.14 * std::sin (8.0 * p)) *

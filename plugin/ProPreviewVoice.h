@@ -34,4 +34,5 @@ private:
     float filterLeft = 0.0f;
     float filterRight = 0.0f;
     juce::ADSR envelope;
+    bool released = false; // the envelope fades; a further note-off leaves it alone
 };

@@ -1,5 +1,6 @@
 #include "HostChecks.h"
 
+#include "AudioHostChecks.h"
 #include "StateChecks.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -193,5 +194,7 @@ std::vector<HostCheck> hostChecks()
         {"state: a saved state restores into a fresh instance", stateMovesToAFreshInstance},
         {"editor opens and closes", editorOpensAndCloses},
         {"a MIDI note sounds, all samples finite", notePlays},
+        {"the host's chords sound in every timbre, within full scale", hostChordsSoundInEveryTimbre},
+        {"parameters moved by another thread while processing", parameterChangesWhileProcessing},
     };
 }

@@ -19,5 +19,5 @@ struct HostCheck
     std::function<juce::String (LoadedPlugin&)> run;
 };
 
-/** Every check, in the order they run; the editor check runs last but one, the note last. */
+/** Every check, in the order they run; the editor check runs before those that play notes. */
 std::vector<HostCheck> hostChecks();

@@ -154,6 +154,7 @@ juce::String stateRestoresEverything (LoadedPlugin& plugin)
 juce::String stateMovesToAFreshInstance (LoadedPlugin& plugin)
 {
     auto& instance = plugin.instance;
+    const auto original = saved (instance);
     changeParameters (instance);
     const auto base = saved (instance);
     const auto baseState = pluginState (base);
@@ -164,6 +165,8 @@ juce::String stateMovesToAFreshInstance (LoadedPlugin& plugin)
     const auto block = saved (instance);
     const auto wanted = pluginState (block);
     const auto values = parameterValues (instance);
+    // The checks after this one expect the instance as it was.
+    instance.setStateInformation (original.getData(), static_cast<int> (original.getSize()));
 
     juce::VST3PluginFormat format;
     juce::String error;

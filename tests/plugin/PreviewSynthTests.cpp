@@ -187,7 +187,7 @@ TEST (PreviewSynth, IsActiveWhileASamplerVoiceReleasesUnderTheOscillatorTimbre)
     EXPECT_TRUE (synth.isActive());
     EXPECT_TRUE (silent (renderLeft (synth, 22050, 512), 13230));
 
-    // The framework's sampler voice frees itself only at the end of its recording (10.5 s).
+    // Once its release has faded the sampler voice is free.
     renderLeft (synth, 441000, 4096);
     EXPECT_FALSE (synth.isActive());
 }
