@@ -2,7 +2,6 @@
 
 #include "core/Names.h"
 #include "plugin/CommandWord.h"
-#include "plugin/ProgressionString.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,6 +123,7 @@ void MorvaneProProcessor::setChoice (const char* id, int value)
 
 mrv::Progression MorvaneProProcessor::getProgression() const
 {
+    const juce::ScopedLock lock (stateLock);
     return progression.current();
 }
 
@@ -143,13 +143,6 @@ std::array<bool, 8> MorvaneProProcessor::lockSnapshot() const
 void MorvaneProProcessor::installProgression (const mrv::Progression& p)
 {
     progression.install (p);
-}
-
-void MorvaneProProcessor::persistProgression()
-{
-    const auto current = progression.current();
-    parameterState.state.setProperty ("progressionV2", utf8 (progressionText (current).c_str()), nullptr);
-    parameterState.state.setProperty ("locksV2", juce::String (lockText (lockSnapshot())), nullptr);
 }
 
 const juce::String MorvaneProProcessor::getName() const
@@ -211,15 +204,6 @@ bool MorvaneProProcessor::isBusesLayoutSupported (const BusesLayout& layouts) co
 {
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
-
-void MorvaneProProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    persistProgression();
-    if (const auto xml = parameterState.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void MorvaneProProcessor::setStateInformation (const void*, int) {}
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

@@ -86,6 +86,47 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** Makes the tree's saved progression current (and its locks); false when it cannot be read. */
+    bool restoreProgression();
+
+    // Commands and history (message thread)
+
+    /** A new progression from the parameters' settings, keeping the locked chords. */
+    void generate();
+    /** The same as generate, after a change of the settings. */
+    void rebuildForSettings();
+    /** A new progression with the current one's own settings, keeping the locked chords. */
+    void variation();
+    /** Random key, scale, style, mood, complexity and tension, then generate. */
+    void randomize();
+    /** Two chords below 3, eight from 8, else four; growing keeps the present chords. */
+    void setChordCount (int n);
+    void continueToEight();
+    void reduceToFour();
+    /** The next alternative at an unlocked position of the progression. */
+    void regenerateChord (int position);
+    /** Flips the lock of position 0 to 7, then rewrites the saved properties whatever the position. */
+    void toggleLock (int position);
+    /** Transposes the current progression; its identity stays. */
+    void setKey (int key);
+    /** Every chord that fits the position: degrees not used elsewhere in its group, every kind. */
+    std::vector<mrv::Chord> chordChoices (int position) const;
+    /** Puts the chord's degree and kind at the position and voices the later chords again. */
+    void chooseChord (int position, const mrv::Chord& chord);
+    /** Auditions the chord's degree and kind at position 0 to 7. */
+    void auditionChord (int position, const mrv::Chord& chord);
+    /** Auditions chord 0 to 7 of the progression (the position is clamped). */
+    void audition (int position);
+    void playSequence();
+    void stopPreview();
+    int historySize() const;
+    /** The chord names of history entry index, joined by a middle dot; empty out of range. */
+    juce::String historyLabel (int index) const;
+    /** Brings history entry index back with its settings; false out of range. */
+    bool restoreHistory (int index);
+    /** Makes p current: stops the preview, records the replaced progression, hands over, persists. */
+    void publish (const mrv::Progression& p, bool addToHistory);
+
     // Audio thread
 
     void prepareToPlay (double rate, int maximumBlockSize) override;
@@ -99,6 +140,12 @@ public:
 private:
     /** Makes p the current progression for both threads (message thread). */
     void installProgression (const mrv::Progression& p);
+
+    // Serialises the state calls of host threads with the message thread's commands: every writer of
+    // the slots, the generator, the locks and the tree's saved properties. The audio thread never takes it.
+    juce::CriticalSection stateLock;
+
+    friend struct MorvaneProProcessorProbe;
 
     /** Gives the synthesiser the "timbre" parameter's timbre when it changed. */
     void setPreviewTimbreIfNeeded();

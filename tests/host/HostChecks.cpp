@@ -1,6 +1,7 @@
 #include "HostChecks.h"
 
 #include "AudioHostChecks.h"
+#include "StateChecks.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -189,6 +190,8 @@ std::vector<HostCheck> hostChecks()
         {"MIDI in, no MIDI out, one stereo output bus \"Saída\"", midiAndBuses},
         {"14 parameters in order with names and defaults", parameters},
         {"tail of 2 s", tail},
+        {"state: saved, changed and restored, everything comes back", stateRestoresEverything},
+        {"state: a saved state restores into a fresh instance", stateMovesToAFreshInstance},
         {"editor opens and closes", editorOpensAndCloses},
         {"a MIDI note sounds, all samples finite", notePlays},
         {"the host's chords sound in every timbre, within full scale", hostChordsSoundInEveryTimbre},

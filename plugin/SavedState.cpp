@@ -1,0 +1,127 @@
+#include "plugin/PluginProcessor.h"
+
+#include "plugin/ProgressionReader.h"
+#include "plugin/ProgressionString.h"
+#include "plugin/Utf8.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+// A value that is not a finite number would reach the preview as NaN, so it takes the parameter's
+// default; every other value is clamped to the parameter's range. The framework reads every child.
+void sanitiseParameterValues (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters)
+{
+    static const juce::Identifier idProperty ("id");
+    static const juce::Identifier valueProperty ("value");
+    for (auto child : tree)
+    {
+        const auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString());
+        if (parameter == nullptr || !child.hasProperty (valueProperty))
+            continue;
+        const auto& range = parameter->getNormalisableRange();
+        const double value = child.getProperty (valueProperty);
+        const double safe = std::isfinite (value) ? std::clamp (value, static_cast<double> (range.start), static_cast<double> (range.end))
+                                                  : static_cast<double> (range.convertFrom0to1 (parameter->getDefaultValue()));
+        child.setProperty (valueProperty, safe, nullptr);
+    }
+}
+
+// The framework's XML reader steps over the end of its text on stray UTF-8 bytes, so the text of
+// the block (laid out as the framework writes it: a magic number, a length, the text) is checked first.
+bool blockTextIsUtf8 (const void* data, int sizeInBytes)
+{
+    constexpr int headerSize = 8;
+    if (data == nullptr || sizeInBytes <= headerSize)
+        return true;
+    const auto* text = static_cast<const char*> (data) + headerSize;
+    const auto stored = static_cast<int> (juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4));
+    const auto* end = text + std::clamp (stored, 0, sizeInBytes - headerSize);
+    return isValidUtf8 (text, static_cast<size_t> (std::find (text, end, '\0') - text));
+}
+
+// The framework keeps a repeated attribute as a second property of the same name; the first one is
+// read and the last one saved, so such a state could not be saved as it was restored.
+bool hasRepeatedProperty (const juce::ValueTree& tree)
+{
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        for (int j = i + 1; j < tree.getNumProperties(); ++j)
+            if (tree.getPropertyName (i) == tree.getPropertyName (j))
+                return true;
+    return std::any_of (tree.begin(), tree.end(), [] (const juce::ValueTree& child) { return hasRepeatedProperty (child); });
+}
+
+} // namespace
+
+void MorvaneProProcessor::persistProgression()
+{
+    const juce::ScopedLock lock (stateLock);
+    const auto current = progression.current();
+    parameterState.state.setProperty ("progressionV2", juce::String::fromUTF8 (progressionText (current).c_str()), nullptr);
+    parameterState.state.setProperty ("locksV2", juce::String (lockText (lockSnapshot())), nullptr);
+}
+
+void MorvaneProProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const juce::ScopedLock lock (stateLock);
+    persistProgression();
+    if (const auto xml = parameterState.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void MorvaneProProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (!blockTextIsUtf8 (data, sizeInBytes))
+        return;
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || !xml->hasTagName (parameterState.state.getType().toString()))
+        return;
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (hasRepeatedProperty (tree))
+        return;
+    sanitiseParameterValues (tree, parameterState);
+
+    const juce::ScopedLock lock (stateLock);
+    // Listeners of the parameters (an open editor on this thread) may answer the new values with a
+    // command whose publish rewrites the saved properties; the stored ones are put back before reading.
+    const auto stored = tree.createCopy();
+    parameterState.replaceState (tree);
+    for (const auto* name : {"progressionV2", "locksV2", "progressionV1"})
+    {
+        if (stored.hasProperty (name))
+            parameterState.state.setProperty (name, stored.getProperty (name), nullptr);
+        else
+            parameterState.state.removeProperty (name, nullptr);
+    }
+    if (!restoreProgression())
+        installProgression (generator.generate (settingsFromParams(), nullptr, {}, 4));
+}
+
+bool MorvaneProProcessor::restoreProgression()
+{
+    const juce::ScopedLock lock (stateLock);
+    const auto& tree = parameterState.state;
+    const auto text = tree.getProperty ("progressionV2").toString();
+    if (text.isEmpty())
+    {
+        const auto older = readProgressionV1 (tree.getProperty ("progressionV1").toString());
+        if (!older)
+            return false;
+        installProgression (*older);
+        persistProgression();
+        return true;
+    }
+
+    const auto restored = readProgression (text);
+    const auto restoredLocks = readLocks (tree.getProperty ("locksV2").toString());
+    if (!restored || !restoredLocks)
+        return false;
+    installProgression (*restored);
+    setChoice ("style", restored->settings.style);
+    setChoice ("mood", restored->settings.mood);
+    for (size_t i = 0; i < locks.size(); ++i)
+        locks[i].store ((*restoredLocks)[i]);
+    return true;
+}

@@ -1,0 +1,185 @@
+#include "StateChecks.h"
+
+#include <cmath>
+
+namespace
+{
+
+// The host's block holds the plug-in component's stream in base64; that stream starts with the
+// plug-in's own block (a magic number, the text length, the text and its zero), then the wrapper's data.
+juce::MemoryBlock componentStream (const juce::XmlElement& hostState)
+{
+    juce::MemoryBlock bytes;
+    if (const auto* component = hostState.getChildByName ("IComponent"))
+        bytes.fromBase64Encoding (component->getAllSubText());
+    return bytes;
+}
+
+std::unique_ptr<juce::XmlElement> hostXml (const juce::MemoryBlock& block)
+{
+    return juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+}
+
+std::unique_ptr<juce::XmlElement> pluginState (const juce::MemoryBlock& hostBlock)
+{
+    const auto host = hostXml (hostBlock);
+    if (host == nullptr)
+        return nullptr;
+    const auto bytes = componentStream (*host);
+    return juce::AudioProcessor::getXmlFromBinary (bytes.getData(), static_cast<int> (bytes.getSize()));
+}
+
+juce::MemoryBlock withPluginState (const juce::MemoryBlock& hostBlock, const juce::XmlElement& state)
+{
+    auto host = hostXml (hostBlock);
+    const auto bytes = componentStream (*host);
+    const auto ownSize = 9 + static_cast<size_t> (juce::ByteOrder::littleEndianInt (static_cast<const char*> (bytes.getData()) + 4));
+
+    juce::MemoryBlock replaced;
+    juce::AudioProcessor::copyXmlToBinary (state, replaced);
+    replaced.append (static_cast<const char*> (bytes.getData()) + ownSize, bytes.getSize() - ownSize);
+    auto* component = host->getChildByName ("IComponent");
+    component->deleteAllTextElements();
+    component->addTextElement (replaced.toBase64Encoding());
+
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*host, block);
+    return block;
+}
+
+juce::MemoryBlock saved (juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock block;
+    instance.getStateInformation (block);
+    return block;
+}
+
+juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance)
+{
+    auto parameters = instance.getParameters();
+    parameters.removeFirstMatchingValue (instance.getBypassParameter());
+    return parameters;
+}
+
+std::vector<float> parameterValues (juce::AudioPluginInstance& instance)
+{
+    std::vector<float> values;
+    for (auto* parameter : ownParameters (instance))
+        values.push_back (parameter->getValue());
+    return values;
+}
+
+// Moves every parameter of the instance to the other end of its range, through the host.
+void changeParameters (juce::AudioPluginInstance& instance)
+{
+    for (auto* parameter : ownParameters (instance))
+        parameter->setValueNotifyingHost (parameter->getValue() > 0.5f ? 0.0f : 1.0f);
+}
+
+juce::String compareParameters (juce::AudioPluginInstance& instance, const std::vector<float>& wanted)
+{
+    const auto seen = parameterValues (instance);
+    juce::StringArray problems;
+    const auto parameters = ownParameters (instance);
+    for (size_t i = 0; i < wanted.size() && i < seen.size(); ++i)
+        if (std::abs (seen[i] - wanted[i]) > 1e-4f)
+            problems.add (parameters[static_cast<int> (i)]->getName (100) + " is " + juce::String (seen[i]) + ", not " +
+                          juce::String (wanted[i]));
+    if (seen.size() != wanted.size())
+        problems.add (juce::String (seen.size()) + " parameters");
+    return problems.joinIntoString ("; ");
+}
+
+// The saved progression, locks and parameter values of two plug-in states.
+juce::String compareStates (const juce::String& when, const juce::XmlElement* seen, const juce::XmlElement& wanted)
+{
+    if (seen == nullptr)
+        return when + ": no plug-in state in the host's block";
+    juce::StringArray problems;
+    for (const char* name : {"progressionV2", "locksV2"})
+        if (seen->getStringAttribute (name) != wanted.getStringAttribute (name))
+            problems.add (when + ": " + name + " is \"" + seen->getStringAttribute (name) + "\", not \"" +
+                          wanted.getStringAttribute (name) + "\"");
+    for (const auto* parameter : wanted.getChildWithTagNameIterator ("PARAM"))
+    {
+        const auto id = parameter->getStringAttribute ("id");
+        const auto* other = seen->getChildByAttribute ("id", id);
+        if (other == nullptr || std::abs (other->getDoubleAttribute ("value") - parameter->getDoubleAttribute ("value")) > 1e-4)
+            problems.add (when + ": parameter " + id + " differs");
+    }
+    return problems.joinIntoString ("; ");
+}
+
+// Two C major chords, style 4 and mood 5, positions 0 and 7 locked.
+std::unique_ptr<juce::XmlElement> changedState (const juce::XmlElement& state)
+{
+    auto changed = std::make_unique<juce::XmlElement> (state);
+    changed->setAttribute ("progressionV2", "3|2,0,0,4,5,3,0,0,57|0,0,0,3,88,C,60.64.67;4,7,6,4,88,G7,55.59.62.65;");
+    changed->setAttribute ("locksV2", "10000001");
+    return changed;
+}
+
+} // namespace
+
+juce::String stateRestoresEverything (LoadedPlugin& plugin)
+{
+    auto& instance = plugin.instance;
+    const auto first = saved (instance);
+    const auto firstState = pluginState (first);
+    if (firstState == nullptr || !firstState->hasTagName ("MorvaneProState"))
+        return "no plug-in state in the host's block";
+    const auto firstValues = parameterValues (instance);
+
+    juce::StringArray problems;
+    const auto changed = changedState (*firstState);
+    instance.setStateInformation (withPluginState (first, *changed).getData(),
+                                  static_cast<int> (withPluginState (first, *changed).getSize()));
+    const auto afterChange = pluginState (saved (instance));
+    if (afterChange == nullptr || afterChange->getStringAttribute ("progressionV2") != changed->getStringAttribute ("progressionV2") ||
+        afterChange->getStringAttribute ("locksV2") != "10000001")
+        problems.add ("a changed progression and locks did not take");
+    const auto* style = afterChange == nullptr ? nullptr : afterChange->getChildByAttribute ("id", "style");
+    if (style == nullptr || style->getIntAttribute ("value") != 4)
+        problems.add ("the style did not follow the restored progression");
+
+    changeParameters (instance);
+    instance.setStateInformation (first.getData(), static_cast<int> (first.getSize()));
+    problems.add (compareParameters (instance, firstValues));
+    const auto restored = pluginState (saved (instance));
+    problems.add (compareStates ("after the restore", restored.get(), *firstState));
+    problems.removeEmptyStrings();
+    return problems.joinIntoString ("; ");
+}
+
+juce::String stateMovesToAFreshInstance (LoadedPlugin& plugin)
+{
+    auto& instance = plugin.instance;
+    const auto original = saved (instance);
+    changeParameters (instance);
+    const auto base = saved (instance);
+    const auto baseState = pluginState (base);
+    if (baseState == nullptr)
+        return "no plug-in state in the host's block";
+    const auto withLocks = withPluginState (base, *changedState (*baseState));
+    instance.setStateInformation (withLocks.getData(), static_cast<int> (withLocks.getSize()));
+    const auto block = saved (instance);
+    const auto wanted = pluginState (block);
+    const auto values = parameterValues (instance);
+    // The checks after this one expect the instance as it was.
+    instance.setStateInformation (original.getData(), static_cast<int> (original.getSize()));
+
+    juce::VST3PluginFormat format;
+    juce::String error;
+    const auto fresh = format.createInstanceFromDescription (plugin.description, 44100.0, 512, error);
+    if (fresh == nullptr)
+        return "a second instance does not load: " + error;
+    if (pluginState (saved (*fresh))->getStringAttribute ("progressionV2") == wanted->getStringAttribute ("progressionV2"))
+        return "the fresh instance already holds the saved progression";
+
+    fresh->setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+    juce::StringArray problems;
+    problems.add (compareParameters (*fresh, values));
+    problems.add (compareStates ("in the fresh instance", pluginState (saved (*fresh)).get(), *wanted));
+    problems.removeEmptyStrings();
+    return problems.joinIntoString ("; ");
+}

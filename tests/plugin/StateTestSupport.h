@@ -1,0 +1,81 @@
+#pragma once
+
+#include "plugin/PluginProcessor.h"
+#include "plugin/ProgressionString.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+/** Reaches the command word and the history of a processor for the tests. */
+struct MorvaneProProcessorProbe
+{
+    static int32_t command (const MorvaneProProcessor& p) { return p.pendingCommand.load(); }
+    static void clearCommand (MorvaneProProcessor& p) { p.pendingCommand.store (0); }
+    static int32_t auditionDegree (const MorvaneProProcessor& p) { return p.auditionDegree.load(); }
+    static int32_t auditionKind (const MorvaneProProcessor& p) { return p.auditionKind.load(); }
+    static const std::vector<MorvaneProProcessor::HistoryEntry>& history (const MorvaneProProcessor& p) { return p.history; }
+};
+
+namespace stateTest
+{
+
+inline juce::MemoryBlock saved (MorvaneProProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+inline void restore (MorvaneProProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+}
+
+/** The framework's block for XML state around the given bytes, written as they are. */
+inline juce::MemoryBlock blockOfText (const std::string& xmlText)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt (static_cast<int> (xmlText.size() + 1));
+    out.write (xmlText.data(), xmlText.size());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+/** Writes choice and integer parameters in the order given, as the processor's own commands do. */
+inline void setChoices (MorvaneProProcessor& processor, std::initializer_list<std::pair<const char*, int>> values)
+{
+    for (const auto& [id, value] : values)
+        processor.setChoice (id, value);
+}
+
+inline float raw (const MorvaneProProcessor& processor, const char* id)
+{
+    return processor.parameterState.getRawParameterValue (id)->load();
+}
+
+inline std::string text (const mrv::Progression& p)
+{
+    return progressionText (p);
+}
+
+inline std::string property (const MorvaneProProcessor& processor, const char* name)
+{
+    return processor.parameterState.state.getProperty (name).toString().toStdString();
+}
+
+inline std::string lockString (const MorvaneProProcessor& processor)
+{
+    std::string flags;
+    for (int i = 0; i < 8; ++i)
+        flags += processor.isLocked (i) ? '1' : '0';
+    return flags;
+}
+
+inline const char* const parameterIds[] = {"key",     "scale",  "style",  "mood",     "complexity",  "tension", "timbre",
+                                           "voicing", "rhythm", "length", "velocity", "previewGain", "bpmSync", "manualBpm"};
+
+} // namespace stateTest
