@@ -22,13 +22,6 @@ constexpr std::array<bool, 8> nothingLocked{};
 constexpr double sameGroupFactor = 0.025;
 constexpr double previousChordFactor = 0.01;
 
-int32_t chordCountFor (int32_t count)
-{
-    if (count >= 8)
-        return 8;
-    return count >= 3 ? 4 : 2;
-}
-
 int32_t groupStart (int32_t position)
 {
     return position - position % 4;
@@ -105,6 +98,13 @@ void voiceDrawnChords (Progression& candidate, const std::array<bool, 8>& copies
 }
 
 } // namespace
+
+int32_t chordCountFor (int32_t count)
+{
+    if (count >= 8)
+        return 8;
+    return count >= 3 ? 4 : 2;
+}
 
 ProgressionGenerator::ProgressionGenerator (uint32_t seed) : engine (seed) {}
 

@@ -11,6 +11,9 @@
 namespace mrv
 {
 
+/** The chord count a request for count chords gets: 2 below 3, 8 from 8, else 4. */
+int32_t chordCountFor (int32_t count);
+
 /** Makes every new progression; the core's one object with state. Not safe for overlapping calls. */
 class ProgressionGenerator
 {

@@ -58,7 +58,7 @@ void MorvaneProProcessor::randomize()
 void MorvaneProProcessor::setChordCount (int n)
 {
     const juce::ScopedLock lock (stateLock);
-    const int32_t target = n < 3 ? 2 : (n >= 8 ? 8 : 4);
+    const int32_t target = mrv::chordCountFor (n);
     auto current = progression.current();
     if (target == current.count)
         return;

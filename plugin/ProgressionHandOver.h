@@ -11,7 +11,8 @@
     The current progression, handed from the message thread to the audio thread without a lock.
     Two slots: the writer fills the inactive one and then publishes its index; the reader raises
     a flag while it copies the active one, and the writer waits that copy out before writing.
-    One writer thread and one reader thread; the reader never waits.
+    One writer at a time (the processor's state lock serialises its threads) and one reader thread;
+    the reader never waits.
 */
 class ProgressionHandOver
 {
@@ -45,10 +46,10 @@ public:
         snapshotInProgress.store (false, std::memory_order_release);
     }
 
-    /** The current progression, read on the writer's thread (the only one that changes it). */
+    /** The current progression, for a writer (or a thread serialised with the writers). */
     const mrv::Progression& current() const { return progressionSlots[static_cast<size_t> (activeSlot.load (std::memory_order_relaxed))]; }
 
-    /** A slot as it is, for inspection on the writer's thread. */
+    /** A slot as it is, for inspection by a writer. */
     const mrv::Progression& slot (int index) const { return progressionSlots[static_cast<size_t> (index)]; }
 
     /** The index of the slot that holds the current progression. */

@@ -46,13 +46,6 @@ const ExpectedParameter expectedParameters[] = {
     {"BPM manual", 0.4f, "120"},
 };
 
-juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance)
-{
-    auto parameters = instance.getParameters();
-    parameters.removeFirstMatchingValue (instance.getBypassParameter());
-    return parameters;
-}
-
 juce::String identity (LoadedPlugin& plugin)
 {
     const auto& d = plugin.description;
@@ -182,6 +175,13 @@ juce::String notePlays (LoadedPlugin& plugin)
 }
 
 } // namespace
+
+juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance)
+{
+    auto parameters = instance.getParameters();
+    parameters.removeFirstMatchingValue (instance.getBypassParameter());
+    return parameters;
+}
 
 std::vector<HostCheck> hostChecks()
 {

@@ -19,5 +19,8 @@ struct HostCheck
     std::function<juce::String (LoadedPlugin&)> run;
 };
 
+/** The instance's parameters without the bypass parameter that the host's wrapper adds. */
+juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance);
+
 /** Every check, in the order they run; the editor check runs before those that play notes. */
 std::vector<HostCheck> hostChecks();

@@ -54,13 +54,6 @@ juce::MemoryBlock saved (juce::AudioPluginInstance& instance)
     return block;
 }
 
-juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance)
-{
-    auto parameters = instance.getParameters();
-    parameters.removeFirstMatchingValue (instance.getBypassParameter());
-    return parameters;
-}
-
 std::vector<float> parameterValues (juce::AudioPluginInstance& instance)
 {
     std::vector<float> values;

@@ -40,11 +40,7 @@ public:
         AudioThreadProbe::install (processor, eightChords);
     }
 
-    void set (const char* id, float plainValue)
-    {
-        auto* parameter = processor.parameterState.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-    }
+    void set (const char* id, float plainValue) { setPlainValue (processor, id, plainValue); }
 
     void blocks (int count, int noteOn = -1, int noteOff = -1)
     {

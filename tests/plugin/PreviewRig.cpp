@@ -20,6 +20,13 @@ mrv::Progression progressionOf (std::initializer_list<std::initializer_list<int3
     return progression;
 }
 
+void setPlainValue (MorvaneProProcessor& processor, const char* id, float plainValue)
+{
+    auto* parameter = processor.parameterState.getParameter (id);
+    ASSERT_NE (parameter, nullptr) << id;
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+
 PreviewRig::PreviewRig (double sampleRate, int size) : blockSize (size), plugin (std::make_unique<MorvaneProProcessor>()), buffer (2, size)
 {
     plugin->setRateAndBufferSizeDetails (sampleRate, size);
@@ -28,9 +35,7 @@ PreviewRig::PreviewRig (double sampleRate, int size) : blockSize (size), plugin 
 
 void PreviewRig::set (const char* id, float plainValue)
 {
-    auto* parameter = plugin->parameterState.getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    setPlainValue (*plugin, id, plainValue);
 }
 
 void PreviewRig::run (int64_t samples)

@@ -11,6 +11,9 @@
 /** A progression of the given chords (each a list of MIDI notes), with a non-zero identity. */
 mrv::Progression progressionOf (std::initializer_list<std::initializer_list<int32_t>> chords);
 
+/** Sets a parameter by its plain value, as a host or an attached control would. */
+void setPlainValue (MorvaneProProcessor& processor, const char* id, float plainValue);
+
 /** One note event that reached the synthesiser, at its position from the start of the run. */
 struct HeardEvent
 {

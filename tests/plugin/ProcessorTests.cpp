@@ -1,5 +1,6 @@
 #include "plugin/PluginProcessor.h"
 #include "plugin/ProgressionString.h"
+#include "tests/plugin/StateTestSupport.h"
 
 #include "core/Names.h"
 
@@ -37,11 +38,6 @@ const ParameterRow parameterTable[] = {
     {"manualBpm", "BPM manual", 120.0f, 0},
 };
 
-float raw (MorvaneProProcessor& processor, const char* id)
-{
-    return processor.parameterState.getRawParameterValue (id)->load();
-}
-
 TEST (NewProcessor, ParametersAreTheFourteenInOrderWithTheirNamesAndDefaults)
 {
     MorvaneProProcessor processor;
@@ -56,7 +52,7 @@ TEST (NewProcessor, ParametersAreTheFourteenInOrderWithTheirNamesAndDefaults)
         EXPECT_EQ (parameter->getParameterID(), row.id);
         EXPECT_EQ (parameter->getName (100), juce::String::fromUTF8 (row.name));
         EXPECT_EQ (parameter->getVersionHint(), 0);
-        EXPECT_FLOAT_EQ (raw (processor, row.id), row.defaultValue);
+        EXPECT_FLOAT_EQ (stateTest::raw (processor, row.id), row.defaultValue);
         if (row.choices > 0)
         {
             EXPECT_EQ (dynamic_cast<const juce::AudioParameterChoice*> (parameter)->choices.size(), row.choices);
@@ -209,7 +205,7 @@ TEST (HostTempo, OptionsBuiltWithoutThePlayHeadCarryTheManualTempoEvenWhenSynchr
     head.bpm = 90.0;
     processor.setPlayHead (&head);
     processor.setChoice ("manualBpm", 140);
-    EXPECT_GT (raw (processor, "bpmSync"), 0.5f);
+    EXPECT_GT (stateTest::raw (processor, "bpmSync"), 0.5f);
     EXPECT_EQ (processor.midiOptions().bpm, 140);
     EXPECT_EQ (processor.hostBpm (nullptr), 140.0);
     processor.setPlayHead (nullptr);
@@ -222,9 +218,9 @@ TEST (Parameters, SetChoiceClampsToTheRangeAndSkipsUnknownIds)
     processor.setChoice ("key", -4);
     processor.setChoice ("manualBpm", 300);
     processor.setChoice ("noSuchParameter", 3);
-    EXPECT_EQ (raw (processor, "scale"), 8.0f);
-    EXPECT_EQ (raw (processor, "key"), 0.0f);
-    EXPECT_EQ (raw (processor, "manualBpm"), 240.0f);
+    EXPECT_EQ (stateTest::raw (processor, "scale"), 8.0f);
+    EXPECT_EQ (stateTest::raw (processor, "key"), 0.0f);
+    EXPECT_EQ (stateTest::raw (processor, "manualBpm"), 240.0f);
     processor.setChoice ("tension", 2);
     processor.setChoice ("voicing", 3);
     const auto settings = processor.settingsFromParams();
