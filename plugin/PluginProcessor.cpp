@@ -1,6 +1,7 @@
 #include "plugin/PluginProcessor.h"
 
 #include "core/Names.h"
+#include "editor/PluginEditor.h"
 #include "plugin/CommandWord.h"
 
 #include <algorithm>
@@ -172,8 +173,7 @@ bool MorvaneProProcessor::isMidiEffect() const
 
 juce::AudioProcessorEditor* MorvaneProProcessor::createEditor()
 {
-    // The framework's generic editor stands in until the product's own window exists.
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new MorvaneProEditor (*this);
 }
 
 bool MorvaneProProcessor::hasEditor() const

@@ -1,6 +1,7 @@
 #include "HostChecks.h"
 
 #include "AudioHostChecks.h"
+#include "EditorChecks.h"
 #include "StateChecks.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -110,33 +111,6 @@ juce::String tail (LoadedPlugin& plugin)
     return std::abs (seconds - 2.0) < 1e-3 ? juce::String() : "tail of " + juce::String (seconds) + " s";
 }
 
-juce::String editorOpensAndCloses (LoadedPlugin& plugin)
-{
-    if (!plugin.instance.hasEditor())
-        return "no editor";
-    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.instance.createEditorIfNeeded());
-    if (editor == nullptr)
-        return "no editor made";
-
-    juce::StringArray problems;
-    {
-        juce::DocumentWindow window ("Morvane", juce::Colours::black, juce::DocumentWindow::closeButton);
-        window.setUsingNativeTitleBar (true);
-        window.setContentNonOwned (editor.get(), true);
-        window.setVisible (true);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
-        if (!editor->isShowing())
-            problems.add ("editor not showing");
-        if (editor->getWidth() <= 0 || editor->getHeight() <= 0)
-            problems.add ("editor size " + editor->getBounds().toString());
-        window.clearContentComponent();
-    }
-    plugin.instance.editorBeingDeleted (editor.get());
-    editor.reset();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-    return problems.joinIntoString ("; ");
-}
-
 juce::String notePlays (LoadedPlugin& plugin)
 {
     auto& p = plugin.instance;
@@ -192,7 +166,8 @@ std::vector<HostCheck> hostChecks()
         {"tail of 2 s", tail},
         {"state: saved, changed and restored, everything comes back", stateRestoresEverything},
         {"state: a saved state restores into a fresh instance", stateMovesToAFreshInstance},
-        {"editor opens and closes", editorOpensAndCloses},
+        {"editor opens at 960 x 547, paints and closes", editorOpensPaintsAndCloses},
+        {"editor opens and closes 20 times", editorOpensAndClosesTwentyTimes},
         {"a MIDI note sounds, all samples finite", notePlays},
         {"the host's chords sound in every timbre, within full scale", hostChordsSoundInEveryTimbre},
         {"parameters moved by another thread while processing", parameterChangesWhileProcessing},

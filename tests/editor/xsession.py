@@ -1,0 +1,171 @@
+"""Drives the standalone program on a virtual X display: start, find its window, click, take screenshots."""
+
+import base64
+import os
+import re
+import shutil
+import struct
+import subprocess
+import tempfile
+import time
+import xml.etree.ElementTree as ElementTree
+
+DESIGN_SCALE = 0.625
+EDITOR_WIDTH = 960
+EDITOR_HEIGHT = 547
+
+
+def run(*command):
+    return subprocess.run(command, check=True, capture_output=True, text=True).stdout
+
+
+class Screenshot:
+    """The whole screen as RGB pixels."""
+
+    def __init__(self, path):
+        ppm = subprocess.run(["convert", path, "ppm:-"], check=True, capture_output=True).stdout
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
+        self.width, self.height = int(header.group(1)), int(header.group(2))
+        self.pixels = ppm[header.end():]
+        self.path = path
+
+    def pixel(self, x, y):
+        offset = 3 * (y * self.width + x)
+        return tuple(self.pixels[offset:offset + 3])
+
+    def region(self, x, y, width, height):
+        return b"".join(self.pixels[3 * ((y + row) * self.width + x):3 * ((y + row) * self.width + x + width)]
+                        for row in range(height))
+
+
+def close_to(colour, expected, tolerance=6):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, expected))
+
+
+class Standalone:
+    """The standalone program with a fresh home folder, so that it starts with new settings."""
+
+    def __init__(self, program, artefacts, home=None):
+        self.program = program
+        self.artefacts = artefacts
+        self.home = home or tempfile.mkdtemp(prefix="morvane-e2e-")
+        self.process = None
+        self.origin = None
+        os.makedirs(artefacts, exist_ok=True)
+
+    def start(self):
+        env = dict(os.environ, HOME=self.home)
+        self.process = subprocess.Popen([self.program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        window = run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Morvane$").split()[0]
+        self.window = window
+        self.origin = self._find_editor()
+        return self
+
+    def _find_editor(self):
+        """The editor's top-left screen pixel: the first row of the window whose left end shows its frame."""
+        deadline = time.time() + 20
+        while time.time() < deadline:
+            geometry = dict(line.split("=") for line in run("xdotool", "getwindowgeometry", "--shell", self.window).split())
+            x, y = int(geometry["X"]), int(geometry["Y"])
+            width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+            if width >= EDITOR_WIDTH and height >= EDITOR_HEIGHT:
+                # The editor fills the bottom of the window, under the window's own title bar.
+                origin = (x + (width - EDITOR_WIDTH) // 2, y + height - EDITOR_HEIGHT)
+                shot = self.screenshot("locate")
+                if close_to(shot.pixel(origin[0] + 480, origin[1] + 96), (0x02, 0x03, 0x04)):
+                    return origin
+            time.sleep(0.2)
+        raise AssertionError("the editor did not appear")
+
+    def point(self, design_x, design_y):
+        """A screen pixel of a point in the editor's design units."""
+        return (self.origin[0] + round(design_x * DESIGN_SCALE), self.origin[1] + round(design_y * DESIGN_SCALE))
+
+    def click(self, design_x, design_y, button=1, settle=0.4):
+        x, y = self.point(design_x, design_y)
+        run("xdotool", "mousemove", "--sync", str(x), str(y))
+        time.sleep(0.1)
+        run("xdotool", "click", str(button))
+        time.sleep(settle)
+
+    def click_screen(self, x, y, button=1, settle=0.4):
+        run("xdotool", "mousemove", "--sync", str(x), str(y))
+        time.sleep(0.15)
+        run("xdotool", "click", str(button))
+        time.sleep(settle)
+
+    def screenshot(self, name):
+        path = os.path.join(self.artefacts, name + ".png")
+        run("import", "-window", "root", path)
+        return Screenshot(path)
+
+    def editor_pixel(self, shot, design_x, design_y):
+        return shot.pixel(*self.point(design_x, design_y))
+
+    def editor_region(self, shot, design_x, design_y, design_width, design_height):
+        x, y = self.point(design_x, design_y)
+        return shot.region(x, y, round(design_width * DESIGN_SCALE), round(design_height * DESIGN_SCALE))
+
+    def visible_windows(self):
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid), "--name", ""],
+                                capture_output=True, text=True)
+        return result.stdout.split()
+
+    def quit(self):
+        """Closes the window with its own close button, so that the program saves its state."""
+        geometry = dict(line.split("=") for line in run("xdotool", "getwindowgeometry", "--shell", self.window).split())
+        x, y, width = int(geometry["X"]), int(geometry["Y"]), int(geometry["WIDTH"])
+        title_height = self.origin[1] - y
+        self.click_screen(x + width - title_height // 2 - 2, y + title_height // 2, settle=0.2)
+        try:
+            self.process.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            raise AssertionError("the program did not quit from its close button")
+
+    def kill(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+    def saved_state(self):
+        """The properties and parameters of the state that the program saved on quitting."""
+        settings = os.path.join(self.home, ".config", "Morvane", "Morvane.settings")
+        root = ElementTree.parse(settings).getroot()
+        encoded = next(v.get("val") for v in root.iter("VALUE") if v.get("name") == "filterState")
+        block = juce_base64(encoded)
+        magic, size = struct.unpack("<II", block[:8])
+        assert magic == 0x21324356, "not the framework's XML state block"
+        state = ElementTree.fromstring(block[8:8 + size - 1].decode("utf-8"))
+        parameters = {p.get("id"): float(p.get("value")) for p in state.iter("PARAM")}
+        return state.attrib, parameters
+
+    def cleanup(self):
+        self.kill()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+def juce_base64(text):
+    """Decodes the framework's own base64 form of a memory block: "<size>.<characters>"."""
+    size_text, _, body = text.partition(".")
+    size = int(size_text)
+    alphabet = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"
+    bits = bytearray(size)
+    position = 0
+    for ch in body:
+        value = alphabet.index(ch)
+        for bit in range(6):
+            if value & (1 << bit):
+                byte_index = position // 8
+                if byte_index < size:
+                    bits[byte_index] |= 1 << (position % 8)
+            position += 1
+    return bytes(bits)
+
+
+def progression_fields(text):
+    """Count, identity and the chord names of a stored progression string."""
+    header, _, chords = text.partition("|")[2].partition("|")
+    fields = header.split(",")
+    names = [chord.split(",")[5] for chord in chords.split(";") if chord]
+    return {"count": int(fields[0]), "identity": int(fields[8]), "names": names}
