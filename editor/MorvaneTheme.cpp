@@ -2,23 +2,32 @@
 
 #include "editor/EmbeddedFonts.h"
 
+#include <mutex>
+
 namespace MorvaneTheme
 {
 namespace
 {
 
-// Function-local statics: made once on first use, even when two threads get there together.
+juce::Typeface::Ptr load (const char* data, int size)
+{
+    // The framework's font loading (on Linux one shared FreeType library) is not safe to enter
+    // from two threads at once, so the two faces are never loaded together either.
+    static std::mutex loading;
+    const std::scoped_lock lock (loading);
+    return juce::Typeface::createSystemTypefaceFor (data, static_cast<size_t> (size));
+}
+
+// Function-local statics: each face is made once, on first use, even when two threads get there together.
 juce::Typeface::Ptr regularTypeface()
 {
-    static const juce::Typeface::Ptr typeface =
-        juce::Typeface::createSystemTypefaceFor (EmbeddedFonts::interRegular, static_cast<size_t> (EmbeddedFonts::interRegularSize));
+    static const juce::Typeface::Ptr typeface = load (EmbeddedFonts::interRegular, EmbeddedFonts::interRegularSize);
     return typeface;
 }
 
 juce::Typeface::Ptr boldTypeface()
 {
-    static const juce::Typeface::Ptr typeface =
-        juce::Typeface::createSystemTypefaceFor (EmbeddedFonts::interBold, static_cast<size_t> (EmbeddedFonts::interBoldSize));
+    static const juce::Typeface::Ptr typeface = load (EmbeddedFonts::interBold, EmbeddedFonts::interBoldSize);
     return typeface;
 }
 
