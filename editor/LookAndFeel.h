@@ -21,11 +21,25 @@ inline constexpr PopupMenuMetrics popupMenuMetrics = macPopupMenuMetrics;
 inline constexpr PopupMenuMetrics popupMenuMetrics = windowsPopupMenuMetrics;
 #endif
 
+/** The SVG texts of the six button icons. */
+struct ButtonIconTexts
+{
+    const char* settings;
+    const char* play;
+    const char* variation;
+    const char* random;
+    const char* drag;
+    const char* save;
+};
+
 /** The editor's drawing of buttons, combo boxes, the slider, labels and popup menus. */
 class ProLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
+    /** With the editor's own icons. */
     ProLookAndFeel();
+    /** With icons from other SVG texts; one that does not parse stays empty and is not drawn. */
+    explicit ProLookAndFeel (const ButtonIconTexts& iconTexts);
     ~ProLookAndFeel() override;
 
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour, bool shouldDrawButtonAsHighlighted,
