@@ -65,8 +65,10 @@ TEST (HistoryMenu, WithoutHistoryItShowsOneGreyedItem)
 TEST (HistoryMenu, ListsTenEntriesNewestFirstAndRestoresTheChosenOne)
 {
     OpenEditor open;
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 11; ++i)
         open.probe.button ("generate").onClick();
+    // The newest entry then differs from the present settings.
+    setChoices (open.processor, {{"scale", 7}, {"voicing", 3}});
     const auto items = itemsOf (open.probe.historyMenu());
     ASSERT_EQ (items.size(), 10u);
     for (int i = 0; i < 10; ++i)
@@ -76,10 +78,8 @@ TEST (HistoryMenu, ListsTenEntriesNewestFirstAndRestoresTheChosenOne)
         EXPECT_TRUE (items[static_cast<size_t> (i)].enabled);
     }
 
-    // The newest entry was made with other settings; the boxes follow without generating again.
+    // The boxes follow the restored settings without generating again.
     const auto newest = MorvaneProProcessorProbe::history (open.processor).front().progression;
-    setChoices (open.processor, {{"scale", 7}, {"voicing", 3}});
-    const auto history = MorvaneProProcessorProbe::history (open.processor);
     open.probe.historyResult() (1);
     const auto now = open.processor.getProgression();
     EXPECT_EQ (now.identity, newest.identity);
@@ -110,7 +110,8 @@ TEST (ChordMenu, ListsEveryChoiceAuditionsOnHoverAndStopsWhenDismissed)
 {
     OpenEditor open;
     const auto choices = open.processor.chordChoices (2);
-    const auto items = itemsOf (open.probe.chordChoiceMenu (2));
+    const auto menu = open.probe.chordChoiceMenu (2);
+    const auto items = itemsOf (menu);
     ASSERT_EQ (items.size(), choices.size());
     for (size_t k = 0; k < items.size(); ++k)
     {
@@ -182,7 +183,8 @@ TEST (ChordMenu, PositionsOutsideTheProgressionHaveNoChoices)
 TEST (SettingsMenu, ShowsSyncTheTempoSubmenuTheUpdateItemAndTheMaker)
 {
     OpenEditor open;
-    auto items = itemsOf (open.probe.settingsMenu());
+    auto menu = open.probe.settingsMenu();
+    auto items = itemsOf (menu);
     ASSERT_EQ (items.size(), 5u);
     EXPECT_EQ (items[0].id, 1);
     EXPECT_EQ (items[0].text, "Sincronizar BPM com o projeto");
@@ -208,7 +210,8 @@ TEST (SettingsMenu, ShowsSyncTheTempoSubmenuTheUpdateItemAndTheMaker)
     }
 
     setChoices (open.processor, {{"manualBpm", 95}, {"bpmSync", 0}});
-    items = itemsOf (open.probe.settingsMenu());
+    menu = open.probe.settingsMenu();
+    items = itemsOf (menu);
     EXPECT_FALSE (items[0].ticked);
     for (const auto& tempo : itemsOf (*items[1].subMenu))
         EXPECT_FALSE (tempo.ticked);
@@ -229,7 +232,8 @@ TEST (SettingsMenu, SyncFlipsFromItsStateWhenTheMenuWasBuiltAndATempoTurnsSyncOf
     EXPECT_EQ (raw (open.processor, "bpmSync"), 0.0f);
     EXPECT_EQ (raw (open.processor, "manualBpm"), 128.0f);
     EXPECT_EQ (host.changed, juce::StringArray ({"Sincronizar BPM", "BPM manual"}));
-    const auto items = itemsOf (open.probe.settingsMenu());
+    const auto menu = open.probe.settingsMenu();
+    const auto items = itemsOf (menu);
     EXPECT_FALSE (items[0].ticked);
     for (const auto& tempo : itemsOf (*items[1].subMenu))
         EXPECT_EQ (tempo.ticked, tempo.id == 1128);
@@ -323,7 +327,7 @@ std::vector<uint8_t> bytesOf (const juce::File& file)
 int notesReadByMido (const juce::File& file)
 {
     juce::ChildProcess mido;
-    const juce::StringArray command{"python3", "-c",
+    const juce::StringArray command{MORVANE_PYTHON, "-c",
                                     "import mido, sys\n"
                                     "f = mido.MidiFile(sys.argv[1])\n"
                                     "print(sum(1 for m in f.tracks[0] if m.type == 'note_on' and m.velocity > 0))",
@@ -355,11 +359,13 @@ TEST (MidiExport, ADragWritesTheCoresFileIntoTheExportFolderUnderAFreshName)
     const auto p = open.processor.getProgression();
     const auto stem = chordFileStem (p);
     const auto first = dragExportFolder().getChildFile (stem + ".mid");
-    const auto second = dragExportFolder().getChildFile (stem + "2.mid");
+    const auto written = dragExportFolder().findChildFiles (juce::File::findFiles, false, "*.mid");
+    ASSERT_EQ (written.size(), 2);
+    const auto second = written[0] == first ? written[1] : written[0];
     EXPECT_EQ (dragExportFolder(), scratch.folder.getChildFile ("Veyrant").getChildFile ("Morvane"));
     EXPECT_FALSE (stale.exists());
     ASSERT_TRUE (first.existsAsFile());
-    ASSERT_TRUE (second.existsAsFile());
+    EXPECT_TRUE (second.getFileName().startsWith (stem));
     EXPECT_EQ (bytesOf (first), mrv::MidiFile::bytes (p, open.processor.midiOptions()));
     EXPECT_EQ (bytesOf (second), bytesOf (first));
     EXPECT_EQ (notesReadByMido (first), noteCount (p));

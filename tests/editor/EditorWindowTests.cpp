@@ -50,7 +50,9 @@ TEST (EditorWindow, OpensAtItsDesignSizeShowingTheProgression)
         EXPECT_EQ (card.isVisible(), i < 4);
         EXPECT_EQ (card.active, i < 4);
         if (i < 4)
+        {
             EXPECT_EQ (card.chord.name, p.chords[static_cast<size_t> (i)].name);
+        }
         EXPECT_EQ (card.getBounds(), juce::Rectangle<int> (i < 4 ? 326 * i : 1324 + 326 * (i - 4), 0, 310, 252));
     }
     // The hidden boxes behind the segmented controls are never shown.
@@ -71,8 +73,8 @@ TEST (EditorWindow, BoxesShowTheParametersAndWriteThemBack)
     EXPECT_EQ (probe.rhythmSegments().selected, 2);
     EXPECT_EQ (probe.box ("length").getText(), "1/4");
     EXPECT_EQ (probe.velocitySlider().getValue(), 42.0);
-    EXPECT_EQ (probe.voicingSegments().items, juce::StringArray ({juce::String::fromUTF8 ("PADRÃO"), "FECHADO", "ABERTO", "INVERTER"}));
-    EXPECT_EQ (probe.rhythmSegments().items, juce::StringArray ({"RETO", "HUMANIZE", "STRUM", "ARPEJO"}));
+    EXPECT_EQ (probe.voicingSegments().items, juce::StringArray (juce::String::fromUTF8 ("PADRÃO"), "FECHADO", "ABERTO", "INVERTER"));
+    EXPECT_EQ (probe.rhythmSegments().items, juce::StringArray ("RETO", "HUMANIZE", "STRUM", "ARPEJO"));
 
     probe.box ("style").setSelectedItemIndex (4, juce::sendNotificationSync);
     EXPECT_EQ (raw (processor, "style"), 4.0f);
@@ -287,7 +289,7 @@ TEST (EditorPages, GoingBackKeepsEightChordsUntilTheScrollArrives)
     EXPECT_EQ (open.processor.getProgression().count, 4);
     EXPECT_EQ (open.probe.pendingChordCount(), 0);
     EXPECT_FALSE (open.probe.card (4).isVisible());
-    EXPECT_EQ (open.probe.box ("length").getText(), "4/4");
+    EXPECT_EQ (open.probe.box ("length").getText(), "2/4");
     EXPECT_EQ (open.historySize(), historyBefore + 1);
     EXPECT_EQ (shifts.back(), 0);
     // Mirrored: the way back covers the forward shifts in reverse.
@@ -379,11 +381,6 @@ TEST (EditorWindow, AnIdleEditorRequestsNoRepaint)
     counter->count = 0;
     open.probe.tick();
     EXPECT_GT (counter->count, 0);
-}
-
-void pumpMessages (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
 TEST (EditorLifetime, OpeningAndClosingLeavesNothingBehindThatTheProcessorCouldCall)

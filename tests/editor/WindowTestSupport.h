@@ -7,6 +7,21 @@
 
 #include <memory>
 
+namespace juce
+{
+// The framework's own step of its message loop; its loop functions are left out of plug-in builds.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+/** Delivers the message thread's pending messages (asynchronous calls, updates) for a while. */
+inline void pumpMessages (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
+    while (juce::Time::getMillisecondCounter() < end)
+        if (!juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
 /** A synthesised mouse event at a point in the component's own units. */
 inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position, juce::ModifierKeys modifiers = {})
 {

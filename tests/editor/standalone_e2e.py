@@ -12,6 +12,7 @@ from xsession import Standalone, close_to, progression_fields, run
 ACCENT = (0xff, 0x57, 0x06)
 BACKGROUND = (0x02, 0x03, 0x04)
 PANEL = (0x06, 0x07, 0x08)
+SURFACE = (0x05, 0x06, 0x07)
 CARDS = (34, 332, 1288, 252)
 CONTINUE_CARD = (1358, 332, 142, 252)
 
@@ -32,7 +33,7 @@ def main(program, artefacts):
         check(close_to(app.editor_pixel(first, 620, 775), ACCENT, 2), "the generate button is filled with the accent colour")
         check(close_to(app.editor_pixel(first, 450, 615), PANEL, 2), "the bottom panels are drawn")
         check(close_to(app.editor_pixel(first, 768, 100), BACKGROUND, 2), "the window's background")
-        frame = app.editor_pixel(first, 768, 1)
+        frame = app.editor_pixel(first, 768, 0)
         check(frame != BACKGROUND and max(frame) < 0x60, "the frame line runs along the top edge (%s)" % (frame,))
         check(app.editor_region(first, 34, 332, 4, 252) != app.editor_region(first, 30, 332, 4, 252), "the first card's border is drawn")
 
@@ -48,12 +49,12 @@ def main(program, artefacts):
         check(app.editor_region(generated, *CONTINUE_CARD) != app.editor_region(continued, *CONTINUE_CARD),
               "the continue card turns to its other face")
 
-        windows = len(app.visible_windows())
         app.click(189, 482, button=3, settle=0.8)
         menu = app.screenshot("04-chord-menu")
-        check(len(app.visible_windows()) > windows, "a right click on a card opens a menu window")
-        check(menu.region(0, 0, menu.width, menu.height) != continued.region(0, 0, continued.width, continued.height),
-              "the menu is drawn on the screen")
+        # The menu lies over the window, in the surface colour that the cards' surroundings do not have.
+        before = app.editor_count(continued, SURFACE, 0, 0, 1536, 875)
+        after = app.editor_count(menu, SURFACE, 0, 0, 1536, 875)
+        check(after > before + 20000, "a right click on a card opens the chord menu (%d -> %d surface pixels)" % (before, after))
         run("xdotool", "key", "Escape")
         time.sleep(0.5)
 

@@ -33,9 +33,31 @@ class Screenshot:
         offset = 3 * (y * self.width + x)
         return tuple(self.pixels[offset:offset + 3])
 
+    def count(self, colour, x, y, width, height):
+        """How many pixels of a rectangle show exactly this colour."""
+        data = self.region(x, y, width, height)
+        wanted = bytes(colour)
+        return sum(1 for i in range(0, len(data), 3) if data[i:i + 3] == wanted)
+
     def region(self, x, y, width, height):
         return b"".join(self.pixels[3 * ((y + row) * self.width + x):3 * ((y + row) * self.width + x + width)]
                         for row in range(height))
+
+
+def changed_area(before, after, least=8):
+    """The bounding box (x, y, width, height) of what changed between two screenshots, or None. Rows and
+    columns with fewer than `least` changed pixels (a control's fading edge) do not count."""
+    def changed(a, b):
+        return sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
+
+    rows = [y for y in range(after.height)
+            if changed(before.region(0, y, before.width, 1), after.region(0, y, after.width, 1)) >= least]
+    if not rows:
+        return None
+    top, height = rows[0], rows[-1] - rows[0] + 1
+    columns = [x for x in range(after.width)
+               if changed(before.region(x, top, 1, height), after.region(x, top, 1, height)) >= least]
+    return (columns[0], top, columns[-1] - columns[0] + 1, height)
 
 
 def close_to(colour, expected, tolerance=6):
@@ -69,10 +91,11 @@ class Standalone:
             x, y = int(geometry["X"]), int(geometry["Y"])
             width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
             if width >= EDITOR_WIDTH and height >= EDITOR_HEIGHT:
-                # The editor fills the bottom of the window, under the window's own title bar.
-                origin = (x + (width - EDITOR_WIDTH) // 2, y + height - EDITOR_HEIGHT)
+                # The editor fills the window inside its border, under the window's own title bar.
+                border = (width - EDITOR_WIDTH) // 2
+                origin = (x + border, y + height - border - EDITOR_HEIGHT)
                 shot = self.screenshot("locate")
-                if close_to(shot.pixel(origin[0] + 480, origin[1] + 96), (0x02, 0x03, 0x04)):
+                if close_to(shot.pixel(origin[0] + 480, origin[1] + 60), (0x02, 0x03, 0x04)):
                     return origin
             time.sleep(0.2)
         raise AssertionError("the editor did not appear")
@@ -81,17 +104,21 @@ class Standalone:
         """A screen pixel of a point in the editor's design units."""
         return (self.origin[0] + round(design_x * DESIGN_SCALE), self.origin[1] + round(design_y * DESIGN_SCALE))
 
-    def click(self, design_x, design_y, button=1, settle=0.4):
+    def hover(self, design_x, design_y, settle=0.5):
         x, y = self.point(design_x, design_y)
         run("xdotool", "mousemove", "--sync", str(x), str(y))
-        time.sleep(0.1)
-        run("xdotool", "click", str(button))
         time.sleep(settle)
+
+    def click(self, design_x, design_y, button=1, settle=0.4):
+        self.click_screen(*self.point(design_x, design_y), button=button, settle=settle)
 
     def click_screen(self, x, y, button=1, settle=0.4):
         run("xdotool", "mousemove", "--sync", str(x), str(y))
         time.sleep(0.15)
-        run("xdotool", "click", str(button))
+        # Held as a hand holds it: open menus watch the button by polling and miss an instant click.
+        run("xdotool", "mousedown", str(button))
+        time.sleep(0.15)
+        run("xdotool", "mouseup", str(button))
         time.sleep(settle)
 
     def screenshot(self, name):
@@ -102,14 +129,13 @@ class Standalone:
     def editor_pixel(self, shot, design_x, design_y):
         return shot.pixel(*self.point(design_x, design_y))
 
+    def editor_count(self, shot, colour, design_x, design_y, design_width, design_height):
+        x, y = self.point(design_x, design_y)
+        return shot.count(colour, x, y, round(design_width * DESIGN_SCALE), round(design_height * DESIGN_SCALE))
+
     def editor_region(self, shot, design_x, design_y, design_width, design_height):
         x, y = self.point(design_x, design_y)
         return shot.region(x, y, round(design_width * DESIGN_SCALE), round(design_height * DESIGN_SCALE))
-
-    def visible_windows(self):
-        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid), "--name", ""],
-                                capture_output=True, text=True)
-        return result.stdout.split()
 
     def quit(self):
         """Closes the window with its own close button, so that the program saves its state."""
@@ -130,13 +156,14 @@ class Standalone:
 
     def saved_state(self):
         """The properties and parameters of the state that the program saved on quitting."""
-        settings = os.path.join(self.home, ".config", "Morvane", "Morvane.settings")
+        settings = os.path.join(self.home, ".config", "Morvane.settings")
+        shutil.copy(settings, os.path.join(self.artefacts, "Morvane.settings"))
         root = ElementTree.parse(settings).getroot()
         encoded = next(v.get("val") for v in root.iter("VALUE") if v.get("name") == "filterState")
         block = juce_base64(encoded)
         magic, size = struct.unpack("<II", block[:8])
         assert magic == 0x21324356, "not the framework's XML state block"
-        state = ElementTree.fromstring(block[8:8 + size - 1].decode("utf-8"))
+        state = ElementTree.fromstring(block[8:8 + size].decode("utf-8"))
         parameters = {p.get("id"): float(p.get("value")) for p in state.iter("PARAM")}
         return state.attrib, parameters
 

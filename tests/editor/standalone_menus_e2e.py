@@ -1,0 +1,89 @@
+"""The standalone program's menus on a virtual display, picked with the mouse as a user would.
+
+Usage: standalone_menus_e2e.py <standalone program> <folder for the screenshots>
+Runs under xvfb-run. Exit code 0 when every check passes.
+"""
+
+import sys
+
+from xsession import DESIGN_SCALE, Standalone, changed_area, progression_fields
+
+failures = []
+
+
+def check(condition, what):
+    print(("PASS " if condition else "FAIL ") + what)
+    if not condition:
+        failures.append(what)
+
+
+def open_menu(app, name, design_x, design_y, button=1):
+    """Clicks a control and returns the screen area of the menu that opened, or None."""
+    # The control under the mouse loses its hover look when the menu takes the mouse: photograph it without.
+    app.hover(0, 0)
+    before = app.screenshot(name + "-before")
+    app.click(design_x, design_y, button=button, settle=0.8)
+    area = changed_area(before, app.screenshot(name))
+    check(area is not None, "%s opens (%s)" % (name, area))
+    return area
+
+
+def main(program, artefacts):
+    first = Standalone(program, artefacts)
+    app = None
+    try:
+        first.start()
+        first.quit()
+        original = progression_fields(first.saved_state()[0]["progressionV2"])
+
+        app = Standalone(program, artefacts, home=first.home).start()
+        app.click(757, 799)
+        app.click(757, 799)
+
+        # History: a window of its own, drawn at the window's scale; rows of 22 units below a border of 1.
+        area = open_menu(app, "05-history-menu", 1026, 800)
+        if area:
+            x, y, width, height = area
+            check(abs(height - round(2 * 22 * DESIGN_SCALE + 2 * DESIGN_SCALE)) <= 3, "the history lists two entries")
+            app.click_screen(x + width // 2, y + round((1 + 22 + 11) * DESIGN_SCALE))
+
+        # Chord choices of card 1: inside the window, entries 32 high in columns 230 wide.
+        area = open_menu(app, "06-chord-menu", 189, 482, button=3)
+        if area:
+            x, y = area[0], area[1]
+            app.click_screen(x + 1 + 115, y + 1 + 16)
+
+        # Settings: inside the window, rows of 34, "BPM manual" second; its submenu of tempos opens beside it.
+        area = open_menu(app, "07-settings-menu", 1484, 48)
+        if area:
+            x, y, width = area[0], area[1], area[2]
+            before = app.screenshot("08-tempo-menu-before")
+            app.click_screen(x + width // 2, y + 1 + 34 + 17, settle=0.8)
+            tempos = changed_area(before, app.screenshot("08-tempo-menu"))
+            check(tempos is not None, "the tempo submenu opens")
+            if tempos:
+                # 128 BPM is the sixth tempo. The changed area also holds the menu's highlighted row, on the
+                # side away from the submenu.
+                column = tempos[0] + 40 if tempos[0] < x else tempos[0] + tempos[2] - 40
+                app.click_screen(column, tempos[1] + 1 + 5 * 34 + 17)
+
+        app.quit()
+        properties, parameters = app.saved_state()
+        final = progression_fields(properties["progressionV2"])
+        check(final["identity"] == original["identity"] + 1,
+              "the older progression came back from the history and the chosen chord made it one newer (%d, %d)"
+              % (original["identity"], final["identity"]))
+        check(final["names"][1:] == original["names"][1:],
+              "the chords after the chosen one are those of the restored progression (%s, %s)" % (original["names"], final["names"]))
+        check(parameters.get("manualBpm") == 128.0, "the manual tempo is 128 (%s)" % parameters.get("manualBpm"))
+        check(parameters.get("bpmSync") == 0.0, "picking a tempo turned synchronisation off")
+    finally:
+        if app:
+            app.kill()
+        first.cleanup()
+    print("%d checks failed" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1], sys.argv[2]))
