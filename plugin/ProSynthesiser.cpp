@@ -29,9 +29,6 @@ juce::SynthesiserVoice* ProSynthesiser::findVoiceToSteal (juce::SynthesiserSound
         if (top == nullptr || note > top->getCurrentlyPlayingNote())
             top = voice;
     }
-    // A single held note is protected as the lowest.
-    if (top == low)
-        top = nullptr;
 
     // Oldest first. Start times are distinct, so sorting once orders the voices as the framework's
     // sorting after every addition does.
@@ -52,6 +49,6 @@ juce::SynthesiserVoice* ProSynthesiser::findVoiceToSteal (juce::SynthesiserSound
         return voice;
     if (auto* voice = oldest (unprotected))
         return voice;
-    // Only the protected remain: the highest goes before the lowest.
-    return top != nullptr ? top : low;
+    // Only the protected remain: the highest goes and the lowest stays (a single held note is both).
+    return top;
 }
