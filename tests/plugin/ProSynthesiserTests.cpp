@@ -86,7 +86,7 @@ void apply (juce::Synthesiser& synth, const Event& e)
 // Our synthesiser and the framework's, each with its own voices of one kind and its own sounds.
 struct Twins
 {
-    Twins (const std::function<void (juce::Synthesiser&)>& equip)
+    explicit Twins (const std::function<void (juce::Synthesiser&)>& equip)
     {
         for (auto* synth : both())
         {
@@ -226,12 +226,12 @@ std::vector<float> renderStorm (juce::Synthesiser& synth)
     {
         juce::MidiBuffer midi;
         for (int at = chord * chordSpacing; at < start + blockSize; at = ++chord * chordSpacing)
+        {
+            for (int k = 0; chord > 0 && k < 5; ++k)
+                midi.addEvent (juce::MidiMessage::noteOff (1, chords[(chord - 1) % 4][k]), at - start);
             for (int k = 0; k < 5; ++k)
-            {
-                if (chord > 0)
-                    midi.addEvent (juce::MidiMessage::noteOff (1, chords[(chord - 1) % 4][k]), at - start);
                 midi.addEvent (juce::MidiMessage::noteOn (1, chords[chord % 4][k], 0.9f), at - start);
-            }
+        }
         if (start == 100 * blockSize)
             for (int i = 0; i < 64; ++i)
                 midi.addEvent (juce::MidiMessage::noteOn (1, 30 + i, 0.7f), 8 * i);
