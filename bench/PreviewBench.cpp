@@ -1,4 +1,5 @@
 #include "tests/plugin/AudioThreadProbe.h"
+#include "tests/plugin/AuditionStorm.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,6 +66,23 @@ void previewRender (benchmark::State& state)
     state.SetLabel (mrv::Timbre (state.range (0)) == mrv::Timbre::Saw ? "saw" : "");
 }
 BENCHMARK (previewRender)->DenseRange (0, 5)->Unit (benchmark::kMillisecond);
+
+// One iteration is the audition storm: 10 s of audio with an audition every 50 ms.
+void auditionStormRender (benchmark::State& state)
+{
+    static_assert (rate == auditionStorm::sampleRate && blockSize == auditionStorm::blockSize);
+    PreparedProcessor rig (static_cast<int> (state.range (0)));
+    for (auto _ : state)
+        auditionStorm::run (rig.processor,
+                            [&rig] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& host)
+                            {
+                                rig.processor.processBlock (buffer, host);
+                                benchmark::DoNotOptimize (buffer.getReadPointer (0));
+                            });
+    state.counters["x_realtime"] =
+        benchmark::Counter (static_cast<double> (state.iterations()) * auditionStorm::samples / rate, benchmark::Counter::kIsRate);
+}
+BENCHMARK (auditionStormRender)->DenseRange (0, 5)->Unit (benchmark::kMillisecond);
 
 // A block with nothing to play, once every note has faded.
 void idleBlock (benchmark::State& state)

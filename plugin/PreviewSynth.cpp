@@ -28,6 +28,8 @@ PreviewSynth::PreviewSynth()
     addSample (padSynth, "Pad C4", BinaryData::pad_C4_wav, BinaryData::pad_C4_wavSize, 60);
     addSample (violinSynth, "Violino F4", BinaryData::violin_F4_wav, BinaryData::violin_F4_wavSize, 65);
     addSample (fluteSynth, "Flauta F#4", BinaryData::flute_Fsharp4_wav, BinaryData::flute_Fsharp4_wavSize, 66);
+    for (auto* synth : {&oscillatorSynth, &padSynth, &violinSynth, &fluteSynth})
+        synth->reserveForStealing();
 
     setTimbre (static_cast<mrv::Timbre> (activeTimbre));
 }

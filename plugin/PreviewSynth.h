@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Types.h"
+#include "plugin/ProSynthesiser.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -36,10 +37,10 @@ public:
     static void addSample (juce::Synthesiser& synth, const juce::String& name, const void* data, size_t size, int rootNote);
 
 private:
-    juce::Synthesiser oscillatorSynth;
-    juce::Synthesiser padSynth;
-    juce::Synthesiser violinSynth;
-    juce::Synthesiser fluteSynth;
+    ProSynthesiser oscillatorSynth;
+    ProSynthesiser padSynth;
+    ProSynthesiser violinSynth;
+    ProSynthesiser fluteSynth;
     juce::AudioBuffer<float> scratchBuffer;
     juce::MidiBuffer scratchMidi;
     int32_t activeTimbre = 0;

@@ -8,7 +8,7 @@
 /**
     The framework's sampler voice, but free as soon as its release has faded, and released only once.
     The framework's own keeps the voice until the end of its recording (up to 10.5 s), so a few chords
-    would use up every voice and each further note would steal one, which allocates on the audio thread.
+    would use up every voice and each further note would cut a sounding one short.
 */
 class ProSamplerVoice : public juce::SamplerVoice
 {

@@ -1,5 +1,9 @@
+#include "plugin/ProPreviewSound.h"
+#include "plugin/ProPreviewVoice.h"
+#include "plugin/ProSynthesiser.h"
 #include "tests/plugin/AllocationCounter.h"
 #include "tests/plugin/AudioThreadProbe.h"
+#include "tests/plugin/AuditionStorm.h"
 #include "tests/plugin/PreviewRig.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +32,37 @@ TEST (AudioAllocation, TheCounterSeesBothKindsOfAllocation)
     EXPECT_EQ (AllocationCounter::stop(), 2);
 }
 
+// Every voice busy, then one more note: the framework's stealing allocates, ours must not.
+TEST (AudioAllocation, StealingAVoiceAllocatesOnlyInTheFrameworksSynthesiser)
+{
+    const auto allocationsOfOneSteal = [] (juce::Synthesiser& synth)
+    {
+        for (int i = 0; i < 8; ++i)
+            synth.addVoice (new ProPreviewVoice());
+        synth.addSound (new ProPreviewSound());
+        if (auto* ours = dynamic_cast<ProSynthesiser*> (&synth))
+            ours->reserveForStealing();
+        synth.setCurrentPlaybackSampleRate (48000.0);
+        for (int note = 60; note < 68; ++note)
+            synth.noteOn (1, note, 0.8f);
+        AllocationCounter::start();
+        synth.noteOn (1, 70, 0.8f);
+        return AllocationCounter::stop();
+    };
+    juce::Synthesiser framework;
+    ProSynthesiser ours;
+    EXPECT_GT (allocationsOfOneSteal (framework), 0);
+    EXPECT_EQ (allocationsOfOneSteal (ours), 0);
+}
+
 // The host drives the processor; only its calls of processBlock are watched.
 class WatchedHost
 {
 public:
     WatchedHost()
     {
-        processor.setRateAndBufferSizeDetails (48000.0, 512);
-        processor.prepareToPlay (48000.0, 512);
+        processor.setRateAndBufferSizeDetails (auditionStorm::sampleRate, auditionStorm::blockSize);
+        processor.prepareToPlay (auditionStorm::sampleRate, auditionStorm::blockSize);
         host.ensureSize (1024);
         AudioThreadProbe::install (processor, eightChords);
     }
@@ -58,7 +85,7 @@ public:
     }
 
     MorvaneProProcessor processor;
-    juce::AudioBuffer<float> buffer{2, 512};
+    juce::AudioBuffer<float> buffer{2, auditionStorm::blockSize};
     juce::MidiBuffer host;
     long allocations = 0;
 };
@@ -76,12 +103,10 @@ TEST (AudioAllocation, ThePlaybackPathAllocatesNothingAfterPrepare)
         rig.blocks (400, -1, 72); // the whole progression and past its end
         EXPECT_EQ (rig.processor.playingIndex.load(), -1) << "timbre " << timbre;
 
-        // Auditions a quarter of a second apart, as clicks come; much faster ones would use up the voices,
-        // and the framework's voice stealing allocates.
         for (int i = 0; i < 8; ++i)
         {
             AudioThreadProbe::post (rig.processor, commandWord::playChord + i);
-            rig.blocks (24, 60 + i, 60 + i);
+            rig.blocks (2, 60 + i, 60 + i);
         }
         AudioThreadProbe::post (rig.processor, commandWord::playAll);
         rig.blocks (50);
@@ -90,6 +115,26 @@ TEST (AudioAllocation, ThePlaybackPathAllocatesNothingAfterPrepare)
         AudioThreadProbe::post (rig.processor, commandWord::none);
         rig.blocks (50);
         EXPECT_EQ (rig.allocations, 0) << "timbre " << timbre;
+    }
+}
+
+// Candidate auditions (command 20 + i) build their chord on the audio thread by design; the storm leaves them out.
+TEST (AudioAllocation, AnAuditionStormAllocatesNothingInAnyTimbre)
+{
+    WatchedHost rig;
+    rig.set ("rhythm", 0); // every note of a chord at once
+    for (int timbre = 0; timbre < 6; ++timbre)
+    {
+        rig.set ("timbre", static_cast<float> (timbre));
+        long allocations = 0;
+        auditionStorm::run (rig.processor,
+                            [&rig, &allocations] (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& host)
+                            {
+                                AllocationCounter::start();
+                                rig.processor.processBlock (buffer, host);
+                                allocations += AllocationCounter::stop();
+                            });
+        EXPECT_EQ (allocations, 0) << "timbre " << timbre;
     }
 }
 
