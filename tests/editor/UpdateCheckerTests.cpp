@@ -199,6 +199,17 @@ protected:
     }
 };
 
+// A table's rows, each a test of its own against the server.
+template<typename Row> class RowsAgainstServer : public UpdateCheckAgainstServer, public testing::WithParamInterface<Row>
+{
+};
+
+// Names each row's test after the row.
+struct RowName
+{
+    template<typename Row> std::string operator() (const testing::TestParamInfo<Row>& info) const { return info.param.name; }
+};
+
 struct Expected
 {
     bool ok = false;
@@ -216,9 +227,7 @@ struct OutcomeCase
     Expected expected;
 };
 
-class UpdateCheckOutcome : public UpdateCheckAgainstServer, public testing::WithParamInterface<OutcomeCase>
-{
-};
+using UpdateCheckOutcome = RowsAgainstServer<OutcomeCase>;
 
 TEST_P (UpdateCheckOutcome, GivesTheResultOfItsRow)
 {
@@ -318,8 +327,7 @@ const OutcomeCase outcomeCases[] = {
     {"FarTooLargeEndedByClosing", {.body = paddedDocument (1 << 20), .framing = "close"}, tooLarge},
 };
 
-INSTANTIATE_TEST_SUITE_P (Rows, UpdateCheckOutcome, testing::ValuesIn (outcomeCases),
-                          [] (const testing::TestParamInfo<OutcomeCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P (Rows, UpdateCheckOutcome, testing::ValuesIn (outcomeCases), RowName());
 
 struct SilenceCase
 {
@@ -329,9 +337,7 @@ struct SilenceCase
     double longest;
 };
 
-class UpdateCheckOfSilentServer : public UpdateCheckAgainstServer, public testing::WithParamInterface<SilenceCase>
-{
-};
+using UpdateCheckOfSilentServer = RowsAgainstServer<SilenceCase>;
 
 // The time-out is 5000 ms, and a silent server must not be given up on sooner. The framework (curl underneath)
 // ends a silent handshake at the time-out and a silent answer by its low-speed rule: under 100 bytes a second
@@ -360,8 +366,7 @@ const SilenceCase silenceCases[] = {
     {"SilentAfterMostOfTheBody", {.body = paddedDocument (65536), .stallAfter = 60000}, 12.5},
 };
 
-INSTANTIATE_TEST_SUITE_P (Rows, UpdateCheckOfSilentServer, testing::ValuesIn (silenceCases),
-                          [] (const testing::TestParamInfo<SilenceCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P (Rows, UpdateCheckOfSilentServer, testing::ValuesIn (silenceCases), RowName());
 
 TEST_F (UpdateCheckAgainstServer, SendsOneGetOfTheDocumentWithTheAcceptAndUserAgentHeaders)
 {
@@ -426,7 +431,7 @@ struct StopCase
     std::chrono::milliseconds pause;
 };
 
-class UpdateCheckStopped : public UpdateCheckAgainstServer, public testing::WithParamInterface<StopCase>
+class UpdateCheckStopped : public RowsAgainstServer<StopCase>
 {
 protected:
     void startAndWaitForTheStopPoint()
@@ -479,8 +484,7 @@ const StopCase stopCases[] = {
     {"WhileTheBodyIsRead", {.body = newerDocument, .stallAfter = 40}, true, 300ms},
 };
 
-INSTANTIATE_TEST_SUITE_P (Rows, UpdateCheckStopped, testing::ValuesIn (stopCases),
-                          [] (const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P (Rows, UpdateCheckStopped, testing::ValuesIn (stopCases), RowName());
 
 TEST_F (UpdateCheckAgainstServer, CancelAndWaitWhenIdleDoesNothing)
 {
