@@ -1,5 +1,7 @@
 // The editor's side of the update check: starting it and showing what it found.
 
+#include "editor/UpdatePrompt.h"
+
 #include "editor/BrowserLauncher.h"
 #include "editor/PluginEditor.h"
 
@@ -8,7 +10,27 @@ namespace
 
 const char* const installedVersion = "1.2.1";
 
+juce::String utf8 (const char* text)
+{
+    return juce::String::fromUTF8 (text);
+}
+
 } // namespace
+
+UpdateBox updateBoxFor (const UpdateChecker::Result& result)
+{
+    if (!result.ok)
+        return {juce::MessageBoxIconType::WarningIcon, "MORVANE PRO", result.error, {"OK"}};
+    if (!result.updateAvailable)
+        return {juce::MessageBoxIconType::InfoIcon, "MORVANE PRO",
+                utf8 ("Você já está usando a versão mais recente.\n\nVersão instalada: ") + result.currentVersion, {"OK"}};
+
+    auto message = utf8 ("Uma nova atualização está disponível.\n\nVersão instalada: ") + result.currentVersion + utf8 ("\nNova versão: ")
+                   + result.latestVersion;
+    if (result.releaseNotes.isNotEmpty())
+        message << "\n\n" << result.releaseNotes;
+    return {juce::MessageBoxIconType::InfoIcon, utf8 ("Nova atualização disponível"), message, {"IR PARA DOWNLOAD", utf8 ("AGORA NÃO")}};
+}
 
 void MorvaneProEditor::checkForUpdates()
 {
@@ -24,32 +46,19 @@ void MorvaneProEditor::checkForUpdates()
 
 void MorvaneProEditor::showUpdateResult (UpdateChecker::Result result)
 {
-    const auto title = juce::String ("MORVANE PRO");
-    if (!result.ok)
+    const auto box = updateBoxFor (result);
+    if (box.buttons.size() == 1)
     {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, result.error, "OK", this);
+        juce::AlertWindow::showMessageBoxAsync (box.icon, box.title, box.message, box.buttons[0], this);
         return;
     }
-    if (!result.updateAvailable)
-    {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, title,
-                                                juce::String::fromUTF8 ("Você já está usando a versão mais recente.\n\nVersão instalada: ")
-                                                    + result.currentVersion,
-                                                "OK", this);
-        return;
-    }
-
-    auto message = juce::String::fromUTF8 ("Uma nova atualização está disponível.\n\nVersão instalada: ") + result.currentVersion
-                   + juce::String::fromUTF8 ("\nNova versão: ") + result.latestVersion;
-    if (result.releaseNotes.isNotEmpty())
-        message << "\n\n" << result.releaseNotes;
 
     const auto options = juce::MessageBoxOptions()
-                             .withIconType (juce::MessageBoxIconType::InfoIcon)
-                             .withTitle (juce::String::fromUTF8 ("Nova atualização disponível"))
-                             .withMessage (message)
-                             .withButton ("IR PARA DOWNLOAD")
-                             .withButton (juce::String::fromUTF8 ("AGORA NÃO"))
+                             .withIconType (box.icon)
+                             .withTitle (box.title)
+                             .withMessage (box.message)
+                             .withButton (box.buttons[0])
+                             .withButton (box.buttons[1])
                              .withAssociatedComponent (this);
     juce::AlertWindow::showAsync (options,
                                   [editor = juce::Component::SafePointer<MorvaneProEditor> (this), url = result.downloadUrl] (int choice)

@@ -69,4 +69,5 @@ struct MorvaneProEditorProbe
     void saveMidi() { editor.saveMidi(); }
     std::function<void (const juce::File&)> saveResult() { return editor.saveResult(); }
     void checkForUpdates() { editor.checkForUpdates(); }
+    void showUpdateResult (const UpdateChecker::Result& result) { editor.showUpdateResult (result); }
 };

@@ -1,4 +1,5 @@
 #include "LocalUpdateServer.h"
+#include "MessageThread.h"
 #include "editor/UpdateChecker.h"
 
 #include <juce_events/juce_events.h>
@@ -52,19 +53,6 @@ double secondsSince (Clock::time_point start)
     return std::chrono::duration<double> (Clock::now() - start).count();
 }
 
-// Runs the function on the message thread, as the editor would, and waits for it.
-void onMessageThread (const std::function<void()>& function)
-{
-    juce::WaitableEvent done;
-    juce::MessageManager::callAsync (
-        [&]
-        {
-            function();
-            done.signal();
-        });
-    done.wait();
-}
-
 // How long the function took on the message thread.
 double secondsOnMessageThread (const std::function<void()>& function)
 {
@@ -77,12 +65,6 @@ double secondsOnMessageThread (const std::function<void()>& function)
             seconds = secondsSince (start);
         });
     return seconds;
-}
-
-// Whatever was posted to the message thread before this call has run when it returns.
-void drainMessageThread()
-{
-    onMessageThread ([] {});
 }
 
 // The results handed to the message thread. Shared with the callbacks, so a late one never writes into a finished test.
