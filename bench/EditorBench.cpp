@@ -3,7 +3,6 @@
 #include "../tests/editor/EditorWindowProbe.h"
 
 #include <benchmark/benchmark.h>
-#include <juce_events/juce_events.h>
 
 #include <memory>
 
@@ -69,12 +68,3 @@ void timerTickWhileACardPlays (benchmark::State& state)
 BENCHMARK (timerTickWhileACardPlays)->Unit (benchmark::kMicrosecond);
 
 } // namespace
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI framework;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

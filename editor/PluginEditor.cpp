@@ -2,6 +2,7 @@
 
 #include "core/Names.h"
 #include "editor/MorvaneTheme.h"
+#include "plugin/DisplayText.h"
 
 #include <cmath>
 
@@ -17,19 +18,6 @@ constexpr int cardPitch = 326;
 // The second page starts one viewport width plus the continue card's gap further right.
 constexpr float pageShift = 1324.0f;
 constexpr float twoPi = 6.2831855f;
-
-juce::String utf8 (const char* text)
-{
-    return juce::String::fromUTF8 (text);
-}
-
-template<typename Enum> juce::StringArray names (const char* (*name) (Enum), int count)
-{
-    juce::StringArray items;
-    for (int i = 0; i < count; ++i)
-        items.add (utf8 (name (static_cast<Enum> (i))));
-    return items;
-}
 
 juce::StringArray rhythmLabels()
 {
@@ -56,13 +44,13 @@ MorvaneProEditor::MorvaneProEditor (MorvaneProProcessor& p) : AudioProcessorEdit
     setSize (960, 547);
 
     keyBox.addItemList ({"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"}, 1);
-    scaleBox.addItemList (names (mrv::scaleName, 9), 1);
-    styleBox.addItemList (names (mrv::styleName, 14), 1);
-    moodBox.addItemList (names (mrv::moodName, 13), 1);
-    complexityBox.addItemList (names (mrv::complexityName, 4), 1);
-    tensionBox.addItemList (names (mrv::tensionName, 4), 1);
-    timbreBox.addItemList (names (mrv::timbreName, 6), 1);
-    voicingBox.addItemList (names (mrv::voicingName, 4), 1);
+    scaleBox.addItemList (displayNames (mrv::scaleName, 9), 1);
+    styleBox.addItemList (displayNames (mrv::styleName, 14), 1);
+    moodBox.addItemList (displayNames (mrv::moodName, 13), 1);
+    complexityBox.addItemList (displayNames (mrv::complexityName, 4), 1);
+    tensionBox.addItemList (displayNames (mrv::tensionName, 4), 1);
+    timbreBox.addItemList (displayNames (mrv::timbreName, 6), 1);
+    voicingBox.addItemList (displayNames (mrv::voicingName, 4), 1);
     rhythmBox.addItemList (rhythmLabels(), 1);
     lengthBox.addItemList ({"1/4", "2/4", "4/4"}, 1);
 
@@ -80,7 +68,7 @@ MorvaneProEditor::MorvaneProEditor (MorvaneProProcessor& p) : AudioProcessorEdit
             content.addAndMakeVisible (*boxes[i]);
     }
 
-    voicingSegments.items = names (mrv::voicingName, 4);
+    voicingSegments.items = displayNames (mrv::voicingName, 4);
     rhythmSegments.items = rhythmLabels();
     for (auto* segments : {&voicingSegments, &rhythmSegments})
     {

@@ -4,16 +4,12 @@
 
 #include "editor/BrowserLauncher.h"
 #include "editor/PluginEditor.h"
+#include "plugin/DisplayText.h"
 
 namespace
 {
 
 const char* const installedVersion = "1.2.1";
-
-juce::String utf8 (const char* text)
-{
-    return juce::String::fromUTF8 (text);
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "core/Names.h"
 #include "editor/PluginEditor.h"
 #include "plugin/CommandWord.h"
+#include "plugin/DisplayText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,19 +11,6 @@
 
 namespace
 {
-
-juce::String utf8 (const char* text)
-{
-    return juce::String::fromUTF8 (text);
-}
-
-template<typename Enum> juce::StringArray choiceNames (const char* (*name) (Enum), int count)
-{
-    juce::StringArray names;
-    for (int i = 0; i < count; ++i)
-        names.add (utf8 (name (static_cast<Enum> (i))));
-    return names;
-}
 
 juce::ParameterID id (const char* text)
 {
@@ -52,13 +40,13 @@ juce::AudioProcessorValueTreeState::ParameterLayout MorvaneProProcessor::layout(
 
     juce::AudioProcessorValueTreeState::ParameterLayout parameters;
     parameters.add (std::make_unique<Int> (id ("key"), "Tom", 0, 11, 0),
-                    std::make_unique<Choice> (id ("scale"), "Escala", choiceNames (mrv::scaleName, 9), 1),
-                    std::make_unique<Choice> (id ("style"), "Estilo", choiceNames (mrv::styleName, 14), 0),
-                    std::make_unique<Choice> (id ("mood"), "Vibe", choiceNames (mrv::moodName, 13), 0),
-                    std::make_unique<Choice> (id ("complexity"), "Complexidade", choiceNames (mrv::complexityName, 4), 3),
-                    std::make_unique<Choice> (id ("tension"), utf8 ("Tensão"), choiceNames (mrv::tensionName, 4), 0),
-                    std::make_unique<Choice> (id ("timbre"), "Timbre", choiceNames (mrv::timbreName, 6), 0),
-                    std::make_unique<Choice> (id ("voicing"), "Voicing", choiceNames (mrv::voicingName, 4), 0),
+                    std::make_unique<Choice> (id ("scale"), "Escala", displayNames (mrv::scaleName, 9), 1),
+                    std::make_unique<Choice> (id ("style"), "Estilo", displayNames (mrv::styleName, 14), 0),
+                    std::make_unique<Choice> (id ("mood"), "Vibe", displayNames (mrv::moodName, 13), 0),
+                    std::make_unique<Choice> (id ("complexity"), "Complexidade", displayNames (mrv::complexityName, 4), 3),
+                    std::make_unique<Choice> (id ("tension"), utf8 ("Tensão"), displayNames (mrv::tensionName, 4), 0),
+                    std::make_unique<Choice> (id ("timbre"), "Timbre", displayNames (mrv::timbreName, 6), 0),
+                    std::make_unique<Choice> (id ("voicing"), "Voicing", displayNames (mrv::voicingName, 4), 0),
                     std::make_unique<Choice> (id ("rhythm"), "Ritmo MIDI", juce::StringArray{"RETO", "HUMANIZE", "STRUM", "ARPEJO"}, 0),
                     std::make_unique<Choice> (id ("length"), "Comprimento", juce::StringArray{"1 TEMPO", "2 TEMPOS", "4 TEMPOS"}, 1),
                     std::make_unique<Int> (id ("velocity"), "Volume", 0, 100, 100),
