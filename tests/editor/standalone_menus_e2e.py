@@ -4,7 +4,10 @@ Usage: standalone_menus_e2e.py <standalone program> <folder for the screenshots>
 Runs under xvfb-run. Exit code 0 when every check passes.
 """
 
+import os
 import sys
+
+import mido
 
 from xsession import DESIGN_SCALE, Standalone, changed_area, progression_fields
 
@@ -67,9 +70,19 @@ def main(program, artefacts):
                 column = tempos[0] + 40 if tempos[0] < x else tempos[0] + tempos[2] - 40
                 app.click_screen(column, tempos[1] + 1 + 5 * 34 + 17)
 
+        # The drag button writes the chords into the temporary folder before the drag leaves the window.
+        app.drag(1215, 800, 24)
+        exports = os.path.join(app.temporary_folder(), "Veyrant", "Morvane")
+        dragged = sorted(os.listdir(exports)) if os.path.isdir(exports) else []
+
         app.quit()
         properties, parameters = app.saved_state()
         final = progression_fields(properties["progressionV2"])
+        stem = "-".join(final["names"]).translate({ord(c): "_" for c in '/\\:*?"<>| '})[:120]
+        check(dragged == [stem + ".mid"], "dragging writes the chords as a MIDI file named after them (%s)" % dragged)
+        if dragged:
+            notes = [m for m in mido.MidiFile(os.path.join(exports, dragged[0])).tracks[0] if m.type == "note_on" and m.velocity > 0]
+            check(len(notes) >= 3 * len(final["names"]), "the dragged file holds the chords' notes (%d)" % len(notes))
         check(final["identity"] == original["identity"] + 1,
               "the older progression came back from the history and the chosen chord made it one newer (%d, %d)"
               % (original["identity"], final["identity"]))

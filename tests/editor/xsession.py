@@ -76,7 +76,8 @@ class Standalone:
         os.makedirs(artefacts, exist_ok=True)
 
     def start(self):
-        env = dict(os.environ, HOME=self.home)
+        # The temporary folder lies in the fresh home too, so dragged files can be found and go with it.
+        env = dict(os.environ, HOME=self.home, TMPDIR=self.temporary_folder())
         self.process = subprocess.Popen([self.program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         window = run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Morvane$").split()[0]
         self.window = window
@@ -99,6 +100,24 @@ class Standalone:
                     return origin
             time.sleep(0.2)
         raise AssertionError("the editor did not appear")
+
+    def temporary_folder(self):
+        folder = os.path.join(self.home, "tmp")
+        os.makedirs(folder, exist_ok=True)
+        return folder
+
+    def drag(self, design_x, design_y, distance):
+        """Presses at a point and moves the mouse to the right by distance pixels before releasing."""
+        x, y = self.point(design_x, design_y)
+        run("xdotool", "mousemove", "--sync", str(x), str(y))
+        time.sleep(0.15)
+        run("xdotool", "mousedown", "1")
+        for step in range(1, distance + 1):
+            run("xdotool", "mousemove", str(x + step), str(y))
+            time.sleep(0.02)
+        time.sleep(0.3)
+        run("xdotool", "mouseup", "1")
+        time.sleep(0.5)
 
     def point(self, design_x, design_y):
         """A screen pixel of a point in the editor's design units."""
