@@ -56,6 +56,9 @@ struct MorvaneProEditorProbe
     UpdateChecker& updateChecker() { return editor.updateChecker; }
     juce::FileChooser* fileChooser() { return editor.fileChooser.get(); }
 
+    void showChordChoices (int position) { editor.showChordChoices (position); }
+    void showSettings() { editor.showSettings(); }
+    void showHistory() { editor.showHistory(); }
     juce::PopupMenu historyMenu() { return editor.historyMenu(); }
     std::function<void (int)> historyResult() { return editor.historyResult(); }
     juce::PopupMenu chordChoiceMenu (int position) { return editor.chordChoiceMenu (position, editor.proProcessor.chordChoices (position)); }

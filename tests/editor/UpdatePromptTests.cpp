@@ -1,6 +1,5 @@
-#include "EditorWindowProbe.h"
+#include "EditorOnScreen.h"
 #include "LocalUpdateServer.h"
-#include "MessageThread.h"
 #include "editor/UpdatePrompt.h"
 
 #include <gtest/gtest.h>
@@ -99,38 +98,6 @@ struct FakeBrowser
         lines.removeEmptyStrings();
         return lines;
     }
-};
-
-/** The processor and its editor, made and destroyed on the message thread. */
-struct EditorOnScreen
-{
-    std::unique_ptr<MorvaneProProcessor> processor;
-    std::unique_ptr<MorvaneProEditor> editor;
-
-    EditorOnScreen()
-    {
-        onMessageThread (
-            [this]
-            {
-                processor = std::make_unique<MorvaneProProcessor>();
-                editor.reset (static_cast<MorvaneProEditor*> (processor->createEditor()));
-                editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-                editor->setVisible (true);
-            });
-    }
-
-    ~EditorOnScreen()
-    {
-        closeEditor();
-        onMessageThread ([this] { processor.reset(); });
-    }
-
-    void closeEditor()
-    {
-        onMessageThread ([this] { editor.reset(); });
-    }
-
-    MorvaneProEditorProbe probe() { return {*editor}; }
 };
 
 /** The alert windows on screen, read on the message thread. */
