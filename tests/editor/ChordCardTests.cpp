@@ -72,16 +72,18 @@ struct Card
     std::string calls;
 };
 
+// A card state with the card's fill and the colour of the part a test looks at.
+struct StateColours
+{
+    const char* name;
+    CardState state;
+    juce::Colour fill;
+    juce::Colour colour;
+};
+
 TEST (ChordCardDrawing, BackgroundAndBorderFollowTheState)
 {
-    struct Row
-    {
-        const char* name;
-        CardState state;
-        juce::Colour fill;
-        juce::Colour border;
-    };
-    const Row rows[] = {
+    const StateColours rows[] = {
         {"resting", {}, restingFill, outlineColour},
         {"hover", {.hover = true}, hoverFill, accentColour},
         {"playing", {.playing = true}, playingFill, accentColour},
@@ -97,7 +99,7 @@ TEST (ChordCardDrawing, BackgroundAndBorderFollowTheState)
         EXPECT_TRUE (colourNear (canvas.at (150.0f, 60.0f), row.fill));
         EXPECT_TRUE (colourNear (canvas.at (20.0f, 240.0f), row.fill));
         // The border on the card's edge at 0.8 (and at width - 0.8), a few units from the corners.
-        const auto border = row.fill.overlaidWith (row.border);
+        const auto border = row.fill.overlaidWith (row.colour);
         EXPECT_TRUE (colourNear (canvas.at (1.1f, 126.0f), border));
         EXPECT_TRUE (colourNear (canvas.at (150.0f, 1.1f), border));
         EXPECT_TRUE (colourNear (canvas.at (308.9f, 126.0f), border));
@@ -249,14 +251,7 @@ float barHeight (float base, bool animated, float phase, int k)
 TEST (ChordCardDrawing, LevelBarsRestOrSwingWithThePlayingFlag)
 {
     constexpr float pi = 3.14159265f;
-    struct Row
-    {
-        const char* name;
-        CardState state;
-        juce::Colour fill;
-        juce::Colour colour;
-    };
-    const Row rows[] = {
+    const StateColours rows[] = {
         {"resting", {}, restingFill, barGrey},
         {"resting at another phase", {.phase = 1.0f}, restingFill, barGrey},
         {"fourth bar at full swing", {.playing = true, .phase = pi / 2.0f - 0.92f * 3.0f}, playingFill, accentColour},
