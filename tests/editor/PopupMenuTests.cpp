@@ -184,7 +184,7 @@ TEST (PopupMenuMetrics, NonMacBuildsUseTheWindowsValues)
     ProLookAndFeel lookAndFeel;
     const auto font = lookAndFeel.getPopupMenuFont();
     EXPECT_FLOAT_EQ (font.getHeight(), 16.0f);
-    EXPECT_EQ (font.getTypefacePtr()->getStyle(), "Regular");
+    EXPECT_EQ (font.getTypefacePtr(), MorvaneTheme::font (16.0f, false).getTypefacePtr());
 }
 
 TEST (PopupMenuMetrics, IdealItemSizesForBothPlatforms)
