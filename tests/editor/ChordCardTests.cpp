@@ -114,21 +114,26 @@ TEST (ChordCardDrawing, APlayingCardGlowsInsideItsEdge)
 {
     Card card ({.playing = true});
     const auto canvas = card.paint();
-    // At a depth d inside the edge, every outline of width w > d has painted over it, widest first.
-    const auto glowAt = [] (float depth)
-    {
-        auto colour = playingFill;
-        for (int w = 7; w >= 1; --w)
-            if (static_cast<float> (w) > depth)
-                colour = colour.overlaidWith (accentColour.withAlpha (0.018f * static_cast<float> (8 - w)));
-        return colour;
-    };
-    for (const float depth : {1.7f, 2.7f, 3.7f, 4.7f, 5.7f, 6.7f, 8.0f})
-    {
-        SCOPED_TRACE (depth);
-        EXPECT_TRUE (colourNear (canvas.at (0.8f + depth - 0.1f, 126.0f), glowAt (depth), 4));
-        EXPECT_TRUE (colourNear (canvas.at (150.0f, 0.8f + depth - 0.1f), glowAt (depth), 4));
-    }
+    // Seven outlines, each with its outer edge on the card's: width 7 at alpha 0.018 up to width 1 at 0.126.
+    Canvas expected (310, 252);
+    expected.paint (
+        [] (juce::Graphics& g)
+        {
+            const juce::Rectangle<float> edge (0.8f, 0.8f, 308.4f, 250.4f);
+            g.setColour (playingFill);
+            g.fillRoundedRectangle (edge, 10.0f);
+            for (int w = 7; w >= 1; --w)
+            {
+                const auto width = static_cast<float> (w);
+                g.setColour (accentColour.withAlpha (0.018f * (8.0f - width)));
+                g.drawRoundedRectangle (edge.reduced (width / 2.0f), 10.0f, width);
+            }
+        });
+    // Between the 1.6-wide border and 9 units in, along the left and the top edges.
+    EXPECT_EQ (canvas.countDifferences (expected, {2.4f, 40.0f, 7.0f, 170.0f}), 0);
+    EXPECT_EQ (canvas.countDifferences (expected, {40.0f, 2.4f, 60.0f, 7.0f}), 0);
+    EXPECT_FALSE (isNear (canvas.at (4.0f, 126.0f), playingFill, 10));
+
     Card silent;
     EXPECT_TRUE (colourNear (silent.paint().at (3.5f, 126.0f), restingFill, 1));
 }
