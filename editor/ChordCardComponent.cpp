@@ -21,7 +21,7 @@ juce::Colour backgroundFor (bool active, bool plays, bool hover)
         return juce::Colour (0xff030405);
     if (plays)
         return juce::Colour (0xff0e0b08);
-    return hover ? juce::Colour (0xff07090a) : juce::Colour (0xff050607);
+    return hover ? juce::Colour (0xff07090a) : MorvaneTheme::surfaceColour;
 }
 
 void drawGlow (juce::Graphics& g, juce::Rectangle<float> card)

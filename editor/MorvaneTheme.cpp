@@ -62,17 +62,12 @@ void drawLockIcon (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour 
 
 void drawHistoryIcon (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
 {
-    const auto x = area.getX();
-    const auto y = area.getY();
-    const auto w = area.getWidth();
-    const auto h = area.getHeight();
-    const auto centre = area.getCentre();
     constexpr float lineWidth = 1.7f;
+    const auto centre = area.getCentre();
     g.setColour (colour);
-
-    g.drawEllipse (x + 2.0f, y + 2.0f, std::max (w - 4.0f, 0.0f), std::max (h - 4.0f, 0.0f), lineWidth);
-    g.drawLine (centre.x, y + 5.0f, centre.x, centre.y, lineWidth);
-    g.drawLine (centre.x, centre.y, x + w - 5.0f, centre.y + 3.0f, lineWidth);
+    g.drawEllipse (area.reduced (2.0f), lineWidth);
+    g.drawLine (centre.x, area.getY() + 5.0f, centre.x, centre.y, lineWidth);
+    g.drawLine (centre.x, centre.y, area.getRight() - 5.0f, centre.y + 3.0f, lineWidth);
 }
 
 } // namespace MorvaneTheme

@@ -155,7 +155,7 @@ TEST (ButtonDrawing, UnlistedIdsGetSurfaceOutlineAndTextOverTheWholeWidth)
             EXPECT_TRUE (colourNear (canvas.at (150.0f, 0.6f), row.border));
             EXPECT_TRUE (colourNear (canvas.at (299.4f, 30.0f), row.border));
             const auto text = canvas.boundsOf (foregroundColour, {0.0f, 0.0f, 300.0f, 60.0f}, 2);
-            EXPECT_NEAR (text.getCentreX(), 150.0f, 2.0f);
+            EXPECT_NEAR (text.getCentreX(), 150.0f, 1.0f);
             EXPECT_TRUE (canvas.boundsOf (white, {0.0f, 0.0f, 300.0f, 60.0f}, 2).isEmpty());
         }
     }
@@ -169,7 +169,7 @@ TEST (ButtonDrawing, IconButtonsCentreTheirTextRightOfTheIconColumn)
         SCOPED_TRACE (id);
         ButtonPainting button (lookAndFeel, id, "MM", 300, 60);
         const auto text = button.canvas.boundsOf (foregroundColour, {44.0f, 0.0f, 256.0f, 60.0f}, 2);
-        EXPECT_NEAR (text.getCentreX(), 34.0f + (300.0f - 34.0f) / 2.0f, 2.0f);
+        EXPECT_NEAR (text.getCentreX(), 34.0f + (300.0f - 34.0f) / 2.0f, 1.0f);
     }
 }
 

@@ -72,6 +72,13 @@ int Canvas::countPainted (juce::Rectangle<float> region) const
     return countWhere (region, [] (juce::Colour c) { return c.getAlpha() > 0; });
 }
 
+int Canvas::countDifferences (const Canvas& other, juce::Rectangle<float> region, int tolerance) const
+{
+    int found = 0;
+    forEachPixel (region, [&] (int x, int y, juce::Colour c) { found += isNear (c, other.pixels.getPixelAt (x, y), tolerance) ? 0 : 1; });
+    return found;
+}
+
 int Canvas::countWhere (juce::Rectangle<float> region, const std::function<bool (juce::Colour)>& match) const
 {
     int found = 0;

@@ -25,6 +25,9 @@ public:
     /** How many pixels inside the design region match. */
     int countWhere (juce::Rectangle<float> region, const std::function<bool (juce::Colour)>& match) const;
 
+    /** How many pixels inside the design region differ by more than tolerance from another canvas's. */
+    int countDifferences (const Canvas& other, juce::Rectangle<float> region, int tolerance = 1) const;
+
     /** How many pixels inside the design region are not fully transparent. */
     int countPainted (juce::Rectangle<float> region) const;
 

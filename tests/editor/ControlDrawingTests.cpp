@@ -44,11 +44,11 @@ TEST (ComboBoxDrawing, TextLabelSitsRightOfTheMarginInBold22)
     lookAndFeel.positionComboBoxText (box, label);
     EXPECT_EQ (label.getBounds(), juce::Rectangle<int> (17, 1, 246, 58));
     EXPECT_FLOAT_EQ (label.getFont().getHeight(), 22.0f);
-    EXPECT_EQ (label.getFont().getTypefacePtr()->getStyle(), "Bold");
+    EXPECT_EQ (label.getFont().getTypefacePtr(), MorvaneTheme::font (22.0f, true).getTypefacePtr());
     EXPECT_EQ (label.getJustificationType(), juce::Justification::centredLeft);
     const auto font = lookAndFeel.getComboBoxFont (box);
     EXPECT_FLOAT_EQ (font.getHeight(), 22.0f);
-    EXPECT_EQ (font.getTypefacePtr()->getStyle(), "Bold");
+    EXPECT_EQ (font.getTypefacePtr(), MorvaneTheme::font (22.0f, true).getTypefacePtr());
 }
 
 TEST (ComboBoxDrawing, ItsColourIdsAreThePalettes)

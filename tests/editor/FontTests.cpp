@@ -43,10 +43,10 @@ TEST (ThemeFont, BothFacesAreInterFromTheEmbeddedData)
     const auto bold = MorvaneTheme::font (20.0f, true).getTypefacePtr();
     ASSERT_NE (regular, nullptr);
     ASSERT_NE (bold, nullptr);
-    EXPECT_EQ (regular->getName(), "Inter");
-    EXPECT_EQ (bold->getName(), "Inter");
-    EXPECT_EQ (regular->getStyle(), "Regular");
-    EXPECT_EQ (bold->getStyle(), "Bold");
+    // Linux names the family and the style apart; Windows gives the font's full name and no style.
+    const auto fullName = [] (const juce::Typeface::Ptr& typeface) { return (typeface->getName() + " " + typeface->getStyle()).trim(); };
+    EXPECT_EQ (fullName (regular), "Inter Regular");
+    EXPECT_EQ (fullName (bold), "Inter Bold");
     EXPECT_NE (regular.get(), bold.get());
     EXPECT_GT (bold->getStringWidth ("CONTINUAR"), regular->getStringWidth ("CONTINUAR"));
 }

@@ -24,6 +24,23 @@ struct Item
     const juce::Colour* textColour = nullptr;
 };
 
+// Ticked, with a red square for its icon, a shortcut and a submenu.
+struct ItemWithEveryColumn
+{
+    ItemWithEveryColumn()
+    {
+        square.setRectangle (juce::Parallelogram<float> (juce::Rectangle<float> (0.0f, 0.0f, 10.0f, 10.0f)));
+        square.setFill (juce::Colours::red);
+        item.ticked = true;
+        item.icon = &square;
+        item.subMenu = true;
+        item.shortcut = "MM";
+    }
+
+    juce::DrawableRectangle square;
+    Item item;
+};
+
 Canvas paintItem (ProLookAndFeel& lookAndFeel, const Item& item, juce::Rectangle<int> area, bool separator = false)
 {
     Canvas canvas (area.getRight() + 10, area.getBottom() + 10);
@@ -109,14 +126,8 @@ TEST (PopupMenuDrawing, SeparatorIsOneLineAtTheIntegerMiddle)
 TEST (PopupMenuDrawing, ColumnsOfTickIconShortcutAndSubmenuArrow)
 {
     ProLookAndFeel lookAndFeel;
-    juce::DrawableRectangle square;
-    square.setRectangle (juce::Parallelogram<float> (juce::Rectangle<float> (0.0f, 0.0f, 10.0f, 10.0f)));
-    square.setFill (juce::Colours::red);
-    Item item;
-    item.ticked = true;
-    item.icon = &square;
-    item.subMenu = true;
-    item.shortcut = "MM";
+    ItemWithEveryColumn full;
+    auto& item = full.item;
     const juce::Rectangle<int> area (0, 0, 400, 34);
     const auto canvas = paintItem (lookAndFeel, item, area);
 
@@ -142,14 +153,8 @@ TEST (PopupMenuDrawing, ColumnsOfTickIconShortcutAndSubmenuArrow)
 TEST (PopupMenuDrawing, ARowNarrowerThanItsColumnsLeavesTheTextNoRoom)
 {
     ProLookAndFeel lookAndFeel;
-    juce::DrawableRectangle square;
-    square.setRectangle (juce::Parallelogram<float> (juce::Rectangle<float> (0.0f, 0.0f, 10.0f, 10.0f)));
-    square.setFill (juce::Colours::red);
-    Item item;
-    item.ticked = true;
-    item.icon = &square;
-    item.subMenu = true;
-    item.shortcut = "MM";
+    ItemWithEveryColumn full;
+    auto& item = full.item;
     item.text = "MMMMMMMM";
     // 70 wide: 46 inside the margins, 20 for the tick, 22 for the icon, the last 4 to the arrow.
     const auto canvas = paintItem (lookAndFeel, item, {0, 0, 70, 34});
@@ -179,7 +184,7 @@ TEST (PopupMenuMetrics, NonMacBuildsUseTheWindowsValues)
     ProLookAndFeel lookAndFeel;
     const auto font = lookAndFeel.getPopupMenuFont();
     EXPECT_FLOAT_EQ (font.getHeight(), 16.0f);
-    EXPECT_EQ (font.getTypefacePtr()->getStyle(), "Regular");
+    EXPECT_EQ (font.getTypefacePtr(), MorvaneTheme::font (16.0f, false).getTypefacePtr());
 }
 
 TEST (PopupMenuMetrics, IdealItemSizesForBothPlatforms)
