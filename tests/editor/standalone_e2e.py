@@ -5,7 +5,6 @@ Runs under xvfb-run. Exit code 0 when every check passes.
 """
 
 import sys
-import time
 
 from xsession import Standalone, close_to, progression_fields, run
 
@@ -56,7 +55,7 @@ def main(program, artefacts):
         after = app.editor_count(menu, SURFACE, 0, 0, 1536, 875)
         check(after > before + 20000, "a right click on a card opens the chord menu (%d -> %d surface pixels)" % (before, after))
         run("xdotool", "key", "Escape")
-        time.sleep(0.5)
+        app.settle(0.5)
 
         app.quit()
         properties, parameters = app.saved_state()

@@ -117,16 +117,28 @@ class Standalone:
             time.sleep(0.02)
         time.sleep(0.3)
         run("xdotool", "mouseup", "1")
-        time.sleep(0.5)
+        self.settle(0.5)
 
     def point(self, design_x, design_y):
         """A screen pixel of a point in the editor's design units."""
         return (self.origin[0] + round(design_x * DESIGN_SCALE), self.origin[1] + round(design_y * DESIGN_SCALE))
 
+    def settle(self, least=0.2, patience=10.0):
+        """Waits at least `least` seconds, then until two screenshots in a row are the same."""
+        time.sleep(least)
+        deadline = time.time() + patience
+        previous = None
+        while time.time() < deadline:
+            current = subprocess.run(["import", "-window", "root", "ppm:-"], check=True, capture_output=True).stdout
+            if current == previous:
+                return
+            previous = current
+            time.sleep(0.1)
+
     def hover(self, design_x, design_y, settle=0.5):
         x, y = self.point(design_x, design_y)
         run("xdotool", "mousemove", "--sync", str(x), str(y))
-        time.sleep(settle)
+        self.settle(settle)
 
     def click(self, design_x, design_y, button=1, settle=0.4):
         self.click_screen(*self.point(design_x, design_y), button=button, settle=settle)
@@ -138,7 +150,7 @@ class Standalone:
         run("xdotool", "mousedown", str(button))
         time.sleep(0.15)
         run("xdotool", "mouseup", str(button))
-        time.sleep(settle)
+        self.settle(settle)
 
     def screenshot(self, name):
         path = os.path.join(self.artefacts, name + ".png")
