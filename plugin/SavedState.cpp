@@ -2,10 +2,12 @@
 
 #include "plugin/ProgressionReader.h"
 #include "plugin/ProgressionString.h"
-#include "plugin/Utf8.h"
+#include "plugin/StateBlock.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -29,27 +31,18 @@ void sanitiseParameterValues (juce::ValueTree& tree, juce::AudioProcessorValueTr
     }
 }
 
-// The framework's XML reader steps over the end of its text on stray UTF-8 bytes, so the text of
-// the block (laid out as the framework writes it: a magic number, a length, the text) is checked first.
-bool blockTextIsUtf8 (const void* data, int sizeInBytes)
-{
-    constexpr int headerSize = 8;
-    if (data == nullptr || sizeInBytes <= headerSize)
-        return true;
-    const auto* text = static_cast<const char*> (data) + headerSize;
-    const auto stored = static_cast<int> (juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4));
-    const auto* end = text + std::clamp (stored, 0, sizeInBytes - headerSize);
-    return isValidUtf8 (text, static_cast<size_t> (std::find (text, end, '\0') - text));
-}
-
 // The framework keeps a repeated attribute as a second property of the same name; the first one is
-// read and the last one saved, so such a state could not be saved as it was restored.
+// read and the last one saved, so such a state could not be saved as it was restored. Names are
+// pooled, so equal names share one address; sorting those keeps thousands of attributes cheap.
 bool hasRepeatedProperty (const juce::ValueTree& tree)
 {
+    std::vector<const char*> names;
+    names.reserve (static_cast<size_t> (tree.getNumProperties()));
     for (int i = 0; i < tree.getNumProperties(); ++i)
-        for (int j = i + 1; j < tree.getNumProperties(); ++j)
-            if (tree.getPropertyName (i) == tree.getPropertyName (j))
-                return true;
+        names.push_back (tree.getPropertyName (i).getCharPointer().getAddress());
+    std::sort (names.begin(), names.end(), std::less<>());
+    if (std::adjacent_find (names.begin(), names.end()) != names.end())
+        return true;
     return std::any_of (tree.begin(), tree.end(), [] (const juce::ValueTree& child) { return hasRepeatedProperty (child); });
 }
 
@@ -73,7 +66,7 @@ void MorvaneProProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void MorvaneProProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (!blockTextIsUtf8 (data, sizeInBytes))
+    if (!isReadableStateBlock (data, sizeInBytes))
         return;
     const auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || !xml->hasTagName (parameterState.state.getType().toString()))

@@ -192,6 +192,7 @@ std::vector<HostCheck> hostChecks()
         {"tail of 2 s", tail},
         {"state: saved, changed and restored, everything comes back", stateRestoresEverything},
         {"state: a saved state restores into a fresh instance", stateMovesToAFreshInstance},
+        {"state: a crafted state of 4 MB returns within a second and changes nothing", aHugeStateReturnsAtOnceAndChangesNothing},
         {"editor opens and closes", editorOpensAndCloses},
         {"a MIDI note sounds, all samples finite", notePlays},
         {"the host's chords sound in every timbre, within full scale", hostChordsSoundInEveryTimbre},
