@@ -12,6 +12,30 @@
 namespace
 {
 
+// The framework's number reader overflows an int on an exponent of more than nine digits (leading
+// zeros aside) and then returns a wrong value; nine nines make the number as large or small.
+juce::String withBoundedExponents (const juce::String& text)
+{
+    auto bytes = text.toStdString();
+    const auto isDigit = [&bytes] (size_t i) { return i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9'; };
+    for (size_t i = 0; i < bytes.size(); ++i)
+    {
+        if (bytes[i] != 'e' && bytes[i] != 'E')
+            continue;
+        auto start = i + 1;
+        if (start < bytes.size() && (bytes[start] == '+' || bytes[start] == '-'))
+            ++start;
+        while (start < bytes.size() && bytes[start] == '0')
+            ++start;
+        auto end = start;
+        while (isDigit (end))
+            ++end;
+        if (end - start > 9)
+            bytes.replace (start, end - start, "999999999");
+    }
+    return juce::String::fromUTF8 (bytes.data(), static_cast<int> (bytes.size()));
+}
+
 // A value that is not a finite number would reach the preview as NaN, so it takes the parameter's
 // default; every other value is clamped to the parameter's range. The framework reads every child.
 void sanitiseParameterValues (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters)
@@ -24,7 +48,8 @@ void sanitiseParameterValues (juce::ValueTree& tree, juce::AudioProcessorValueTr
         if (parameter == nullptr || !child.hasProperty (valueProperty))
             continue;
         const auto& range = parameter->getNormalisableRange();
-        const double value = child.getProperty (valueProperty);
+        const auto& stored = child.getProperty (valueProperty);
+        const double value = stored.isString() ? withBoundedExponents (stored.toString()).getDoubleValue() : static_cast<double> (stored);
         const double safe = std::isfinite (value) ? std::clamp (value, static_cast<double> (range.start), static_cast<double> (range.end))
                                                   : static_cast<double> (range.convertFrom0to1 (parameter->getDefaultValue()));
         child.setProperty (valueProperty, safe, nullptr);

@@ -22,16 +22,26 @@ std::string_view blockText (const void* data, int sizeInBytes)
     return {text, static_cast<size_t> (std::find (text, end, '\0') - text)};
 }
 
+// Markup that the framework's reader mishandles and the framework never writes: a character
+// reference that runs into the end of the text (the reader steps over that end), a document type
+// declaration (its entities are expanded without limit) and a processing instruction other than
+// the leading "<?xml ?>" (inside an element, with text after it, the reader never returns).
+bool hasMarkupTheReaderMishandles (std::string_view text)
+{
+    constexpr auto none = std::string_view::npos;
+    const auto lastReference = text.rfind ('&');
+    return (lastReference != none && text.find (';', lastReference) == none) || text.find ("<!DOCTYPE") != none ||
+           text.find ("<?", 1) != none;
+}
+
 } // namespace
 
 bool isReadableStateBlock (const void* data, int sizeInBytes)
 {
     if (sizeInBytes > maxStateSize)
         return false;
-    // The reader steps over the end of its text on stray UTF-8 bytes, expands the entities of a
-    // document type declaration without limit, and never returns from a processing instruction that
-    // text follows inside an element. The framework writes no such markup but its leading "<?xml ?>".
+    // The reader also steps over the end of its text on stray UTF-8 bytes.
     const auto text = blockText (data, sizeInBytes);
-    return isValidUtf8 (text.data(), text.size()) && text.find ("<!DOCTYPE") == std::string_view::npos &&
-           text.find ("<?", 1) == std::string_view::npos && std::count (text.begin(), text.end(), '<') <= maxStateTags;
+    return isValidUtf8 (text.data(), text.size()) && !hasMarkupTheReaderMishandles (text) &&
+           std::count (text.begin(), text.end(), '<') <= maxStateTags;
 }

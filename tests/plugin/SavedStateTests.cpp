@@ -434,11 +434,30 @@ struct ParameterValueRow
 TEST (SavedState, ParameterValuesThatAreNotFiniteTakeTheDefaultAndOthersAreClamped)
 {
     const ParameterValueRow rows[] = {
-        {"previewGain", "nan", 0.68f}, {"previewGain", "inf", 0.68f},  {"previewGain", "-inf", 0.68f}, {"previewGain", "1e39", 1.0f},
-        {"previewGain", "-0.5", 0.0f}, {"previewGain", "0.25", 0.25f}, {"velocity", "nan", 100.0f},    {"velocity", "500", 100.0f},
-        {"velocity", "-7", 0.0f},      {"manualBpm", "inf", 120.0f},   {"manualBpm", "1e300", 240.0f}, {"manualBpm", "3", 40.0f},
-        {"key", "nan", 0.0f},          {"key", "99", 11.0f},           {"style", "-1", 0.0f},          {"timbre", "6", 5.0f},
-        {"bpmSync", "nan", 1.0f},      {"length", "abc", 0.0f},
+        {"previewGain", "nan", 0.68f},
+        {"previewGain", "inf", 0.68f},
+        {"previewGain", "-inf", 0.68f},
+        {"previewGain", "1e39", 1.0f},
+        {"previewGain", "-0.5", 0.0f},
+        {"previewGain", "0.25", 0.25f},
+        {"velocity", "nan", 100.0f},
+        {"velocity", "500", 100.0f},
+        {"velocity", "-7", 0.0f},
+        {"manualBpm", "inf", 120.0f},
+        {"manualBpm", "1e300", 240.0f},
+        {"manualBpm", "3", 40.0f},
+        {"key", "nan", 0.0f},
+        {"key", "99", 11.0f},
+        {"style", "-1", 0.0f},
+        {"timbre", "6", 5.0f},
+        {"bpmSync", "nan", 1.0f},
+        {"length", "abc", 0.0f},
+        // Exponents too long for the framework's number reader: the values are infinite or zero.
+        {"previewGain", "1e11111111111", 0.68f},
+        {"manualBpm", "-1e11111111111", 120.0f},
+        {"previewGain", "5e-11111111111", 0.0f},
+        {"velocity", "1e+00000000000000000000002", 100.0f},
+        {"manualBpm", "1.5e0000000000002", 150.0f},
     };
     for (const auto& row : rows)
     {
