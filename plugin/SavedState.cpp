@@ -2,13 +2,39 @@
 
 #include "plugin/ProgressionReader.h"
 #include "plugin/ProgressionString.h"
-#include "plugin/Utf8.h"
+#include "plugin/StateBlock.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace
 {
+
+// The framework's number reader overflows an int on an exponent of more than nine digits (leading
+// zeros aside) and then returns a wrong value; nine nines make the number as large or small.
+juce::String withBoundedExponents (const juce::String& text)
+{
+    auto bytes = text.toStdString();
+    const auto isDigit = [&bytes] (size_t i) { return i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9'; };
+    for (size_t i = 0; i < bytes.size(); ++i)
+    {
+        if (bytes[i] != 'e' && bytes[i] != 'E')
+            continue;
+        auto start = i + 1;
+        if (start < bytes.size() && (bytes[start] == '+' || bytes[start] == '-'))
+            ++start;
+        while (start < bytes.size() && bytes[start] == '0')
+            ++start;
+        auto end = start;
+        while (isDigit (end))
+            ++end;
+        if (end - start > 9)
+            bytes.replace (start, end - start, "999999999");
+    }
+    return juce::String::fromUTF8 (bytes.data(), static_cast<int> (bytes.size()));
+}
 
 // A value that is not a finite number would reach the preview as NaN, so it takes the parameter's
 // default; every other value is clamped to the parameter's range. The framework reads every child.
@@ -22,34 +48,26 @@ void sanitiseParameterValues (juce::ValueTree& tree, juce::AudioProcessorValueTr
         if (parameter == nullptr || !child.hasProperty (valueProperty))
             continue;
         const auto& range = parameter->getNormalisableRange();
-        const double value = child.getProperty (valueProperty);
+        const auto& stored = child.getProperty (valueProperty);
+        const double value = stored.isString() ? withBoundedExponents (stored.toString()).getDoubleValue() : static_cast<double> (stored);
         const double safe = std::isfinite (value) ? std::clamp (value, static_cast<double> (range.start), static_cast<double> (range.end))
                                                   : static_cast<double> (range.convertFrom0to1 (parameter->getDefaultValue()));
         child.setProperty (valueProperty, safe, nullptr);
     }
 }
 
-// The framework's XML reader steps over the end of its text on stray UTF-8 bytes, so the text of
-// the block (laid out as the framework writes it: a magic number, a length, the text) is checked first.
-bool blockTextIsUtf8 (const void* data, int sizeInBytes)
-{
-    constexpr int headerSize = 8;
-    if (data == nullptr || sizeInBytes <= headerSize)
-        return true;
-    const auto* text = static_cast<const char*> (data) + headerSize;
-    const auto stored = static_cast<int> (juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4));
-    const auto* end = text + std::clamp (stored, 0, sizeInBytes - headerSize);
-    return isValidUtf8 (text, static_cast<size_t> (std::find (text, end, '\0') - text));
-}
-
 // The framework keeps a repeated attribute as a second property of the same name; the first one is
-// read and the last one saved, so such a state could not be saved as it was restored.
+// read and the last one saved, so such a state could not be saved as it was restored. Names are
+// pooled, so equal names share one address; sorting those keeps thousands of attributes cheap.
 bool hasRepeatedProperty (const juce::ValueTree& tree)
 {
+    std::vector<const char*> names;
+    names.reserve (static_cast<size_t> (tree.getNumProperties()));
     for (int i = 0; i < tree.getNumProperties(); ++i)
-        for (int j = i + 1; j < tree.getNumProperties(); ++j)
-            if (tree.getPropertyName (i) == tree.getPropertyName (j))
-                return true;
+        names.push_back (tree.getPropertyName (i).getCharPointer().getAddress());
+    std::sort (names.begin(), names.end(), std::less<>());
+    if (std::adjacent_find (names.begin(), names.end()) != names.end())
+        return true;
     return std::any_of (tree.begin(), tree.end(), [] (const juce::ValueTree& child) { return hasRepeatedProperty (child); });
 }
 
@@ -73,7 +91,7 @@ void MorvaneProProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void MorvaneProProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (!blockTextIsUtf8 (data, sizeInBytes))
+    if (!isReadableStateBlock (data, sizeInBytes))
         return;
     const auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || !xml->hasTagName (parameterState.state.getType().toString()))

@@ -166,6 +166,7 @@ std::vector<HostCheck> hostChecks()
         {"tail of 2 s", tail},
         {"state: saved, changed and restored, everything comes back", stateRestoresEverything},
         {"state: a saved state restores into a fresh instance", stateMovesToAFreshInstance},
+        {"state: a crafted state of 4 MB returns within a second and changes nothing", aHugeStateReturnsAtOnceAndChangesNothing},
         {"editor opens at 960 x 547, paints and closes", editorOpensPaintsAndCloses},
         {"editor opens and closes 20 times", editorOpensAndClosesTwentyTimes},
         {"a MIDI note sounds, all samples finite", notePlays},

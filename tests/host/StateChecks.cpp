@@ -176,3 +176,34 @@ juce::String stateMovesToAFreshInstance (LoadedPlugin& plugin)
     problems.removeEmptyStrings();
     return problems.joinIntoString ("; ");
 }
+
+juce::String aHugeStateReturnsAtOnceAndChangesNothing (LoadedPlugin& plugin)
+{
+    auto& instance = plugin.instance;
+    const auto before = saved (instance);
+    const auto beforeState = pluginState (before);
+    if (beforeState == nullptr)
+        return "no plug-in state in the host's block";
+
+    // Another progression and locks, padded to 4 MB by an attribute that the writer fills with "&gt;":
+    // the framework's XML reader once took seconds over it, with the host's project half loaded.
+    auto huge = changedState (*beforeState);
+    huge->setAttribute ("padding", juce::String::repeatedString (">", 1 << 20));
+    const auto block = withPluginState (before, *huge);
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    instance.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+    const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+
+    juce::StringArray problems;
+    if (block.getSize() < 4000000)
+        problems.add ("the block has only " + juce::String (block.getSize()) + " bytes");
+    // Generous: a frozen restore takes seconds, a refused one milliseconds.
+    if (seconds > 1.0)
+        problems.add ("the restore took " + juce::String (seconds, 2) + " s");
+    const auto after = pluginState (saved (instance));
+    problems.add (compareStates ("after the restore", after.get(), *beforeState));
+    if (after != nullptr && !after->getStringAttribute ("progressionV2").startsWith ("3|"))
+        problems.add ("no progression after the restore");
+    problems.removeEmptyStrings();
+    return problems.joinIntoString ("; ");
+}

@@ -1,9 +1,11 @@
 #include "StateTestSupport.h"
 
 #include "core/HarmonyEngine.h"
+#include "plugin/StateBlock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -275,6 +277,39 @@ struct IgnoredData
     juce::MemoryBlock data;
 };
 
+// A readable state: key 7, four chords, positions 0 and 3 locked.
+const std::string readableAttributes = "progressionV2=\"" + v3 (header4, four) + "\" locksV2=\"10010000\"";
+const std::string readableChildren = "<PARAM id=\"key\" value=\"7\"/>";
+
+std::string readableState (const std::string& children)
+{
+    return "<MorvaneProState " + readableAttributes + ">" + readableChildren + children + "</MorvaneProState>";
+}
+
+PaddedState readablePadded (size_t size)
+{
+    return paddedState (readableAttributes, readableChildren, size);
+}
+
+// The readable state with further children, so that its text holds this many tags.
+std::string readableWithTags (int tags)
+{
+    const auto base = readableState ({});
+    std::string children;
+    for (auto n = std::count (base.begin(), base.end(), '<'); n < tags; ++n)
+        children += "<c/>";
+    return readableState (children);
+}
+
+// A thousand names between the two lock strings.
+std::string lockStringRepeatedFarApart()
+{
+    std::string names;
+    for (int i = 0; i < 1000; ++i)
+        names += " n" + std::to_string (i) + "=\"\"";
+    return "<MorvaneProState locksV2=\"11111111\"" + names + " locksV2=\"x\"><PARAM id=\"key\" value=\"7\"/></MorvaneProState>";
+}
+
 TEST (SavedState, DataThatIsNotOurStateChangesNothing)
 {
     const IgnoredData rows[] = {
@@ -291,6 +326,18 @@ TEST (SavedState, DataThatIsNotOurStateChangesNothing)
          blockOfText ("<MorvaneProState progressionV2=\"" + v3 (header4, four) + "\" base64:progressionV2=\"" +
                       juce::MemoryBlock ("1|", 2).toBase64Encoding().toStdString() + "\"/>")},
         {"a repeated parameter value", blockOfText ("<MorvaneProState><PARAM id=\"key\" value=\"7\" value=\"nan\"/></MorvaneProState>")},
+        {"a lock string repeated a thousand names later", blockOfText (lockStringRepeatedFarApart())},
+        // Blocks the framework's XML reader would be slow or unsafe with are refused unread, however
+        // readable the state inside.
+        {"a readable state one byte over the size bound", readablePadded (maxStateSize + 1).block},
+        {"a readable state padded to four megabytes", readablePadded (4 << 20).block},
+        {"a readable state with one tag too many", blockOfText (readableWithTags (maxStateTags + 1))},
+        {"a readable state whose lock string is an entity of a document type declaration",
+         blockOfText ("<?xml version=\"1.0\"?><!DOCTYPE MorvaneProState [<!ENTITY l \"10010000\">]>"
+                      "<MorvaneProState progressionV2=\"" +
+                      v3 (header4, four) + "\" locksV2=\"&l;\">" + readableChildren + "</MorvaneProState>")},
+        // The framework's reader would never return from this one.
+        {"a readable state with a processing instruction before text", blockOfText (readableState ("<?x?>text"))},
     };
     for (const auto& row : rows)
     {
@@ -305,6 +352,78 @@ TEST (SavedState, DataThatIsNotOurStateChangesNothing)
     }
 }
 
+struct StateAtALimit
+{
+    const char* what;
+    juce::MemoryBlock data;
+    std::string padding;
+};
+
+TEST (SavedState, StatesAtTheLimitsOfWhatIsReadAreRestored)
+{
+    const auto padded = readablePadded (maxStateSize);
+    ASSERT_EQ (padded.block.getSize(), maxStateSize);
+    const auto tags = readableWithTags (maxStateTags);
+    ASSERT_EQ (std::count (tags.begin(), tags.end(), '<'), maxStateTags);
+    const StateAtALimit rows[] = {
+        {"the size bound filled with character references", padded.block, padded.padding},
+        {"as many tags as are read", blockOfText (tags), ""},
+        {"the header and as many tags besides",
+         blockOfText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + readableWithTags (maxStateTags - 1)), ""},
+    };
+    for (const auto& row : rows)
+    {
+        MorvaneProProcessor processor;
+        restore (processor, row.data);
+        EXPECT_EQ (text (processor.getProgression()), v3 (header4, four)) << row.what;
+        EXPECT_EQ (lockString (processor), "10010000") << row.what;
+        EXPECT_EQ (raw (processor, "key"), 7.0f) << row.what;
+        EXPECT_EQ (property (processor, "padding"), row.padding) << row.what;
+    }
+}
+
+// Eight five-note chords with the longest name such a chord can have, the longest numbers, every
+// parameter, and a version-1 string, which a restore keeps in the tree and every later save writes again.
+TEST (SavedState, TheLargestStateThePlugInWritesIsFarBelowTheSizeBound)
+{
+    mrv::Chord longest;
+    for (int32_t key = 0; key < 12; ++key)
+        for (int32_t scale = 0; scale < 9; ++scale)
+            for (int32_t degree = 0; degree < 7; ++degree)
+                for (const auto kind : {mrv::ChordKind::Ninth, mrv::ChordKind::SixNine, mrv::ChordKind::Eleventh})
+                {
+                    const auto chord = mrv::HarmonyEngine::buildChord ({key, scale}, degree, kind, nullptr, 0);
+                    if (chord.noteCount == 5 && chord.name.size() > longest.name.size())
+                        longest = chord;
+                }
+    longest.velocity = 127;
+    mrv::Progression largest;
+    largest.settings = {11, 8, 13, 12, 3, 3, 3};
+    largest.count = 8;
+    largest.identity = uint64_t{1} << 63;
+    largest.chords.fill (longest);
+    const auto progression = text (largest);
+    // Four of the eight equal chords, without the final ";" as version 1 wrote them.
+    const auto chords = progression.substr (progression.rfind ('|') + 1);
+    auto fourChords = chords.substr (0, chords.size() / 2);
+    fourChords.pop_back();
+    const auto v1 = "1|11,8,12,11,3,-9223372036854775808|" + fourChords;
+
+    MorvaneProProcessor processor;
+    restore (processor,
+             blockOfText ("<MorvaneProState progressionV2=\"" + progression + "\" locksV2=\"11111111\" progressionV1=\"" + v1 + "\"/>"));
+    ASSERT_EQ (text (processor.getProgression()), progression);
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (1.0f / 3.0f);
+    const auto block = saved (processor);
+    EXPECT_EQ (property (processor, "progressionV1"), v1);
+    EXPECT_LE (block.getSize() * 16, maxStateSize) << block.getSize() << " bytes";
+
+    MorvaneProProcessor fresh;
+    restore (fresh, block);
+    EXPECT_EQ (text (fresh.getProgression()), progression);
+}
+
 struct ParameterValueRow
 {
     const char* id;
@@ -315,11 +434,30 @@ struct ParameterValueRow
 TEST (SavedState, ParameterValuesThatAreNotFiniteTakeTheDefaultAndOthersAreClamped)
 {
     const ParameterValueRow rows[] = {
-        {"previewGain", "nan", 0.68f}, {"previewGain", "inf", 0.68f},  {"previewGain", "-inf", 0.68f}, {"previewGain", "1e39", 1.0f},
-        {"previewGain", "-0.5", 0.0f}, {"previewGain", "0.25", 0.25f}, {"velocity", "nan", 100.0f},    {"velocity", "500", 100.0f},
-        {"velocity", "-7", 0.0f},      {"manualBpm", "inf", 120.0f},   {"manualBpm", "1e300", 240.0f}, {"manualBpm", "3", 40.0f},
-        {"key", "nan", 0.0f},          {"key", "99", 11.0f},           {"style", "-1", 0.0f},          {"timbre", "6", 5.0f},
-        {"bpmSync", "nan", 1.0f},      {"length", "abc", 0.0f},
+        {"previewGain", "nan", 0.68f},
+        {"previewGain", "inf", 0.68f},
+        {"previewGain", "-inf", 0.68f},
+        {"previewGain", "1e39", 1.0f},
+        {"previewGain", "-0.5", 0.0f},
+        {"previewGain", "0.25", 0.25f},
+        {"velocity", "nan", 100.0f},
+        {"velocity", "500", 100.0f},
+        {"velocity", "-7", 0.0f},
+        {"manualBpm", "inf", 120.0f},
+        {"manualBpm", "1e300", 240.0f},
+        {"manualBpm", "3", 40.0f},
+        {"key", "nan", 0.0f},
+        {"key", "99", 11.0f},
+        {"style", "-1", 0.0f},
+        {"timbre", "6", 5.0f},
+        {"bpmSync", "nan", 1.0f},
+        {"length", "abc", 0.0f},
+        // Exponents too long for the framework's number reader: the values are infinite or zero.
+        {"previewGain", "1e11111111111", 0.68f},
+        {"manualBpm", "-1e11111111111", 120.0f},
+        {"previewGain", "5e-11111111111", 0.0f},
+        {"velocity", "1e+00000000000000000000002", 100.0f},
+        {"manualBpm", "1.5e0000000000002", 150.0f},
     };
     for (const auto& row : rows)
     {

@@ -45,6 +45,34 @@ inline juce::MemoryBlock blockOfText (const std::string& xmlText)
     return out.getMemoryBlock();
 }
 
+/** A state block of an exact size and the text its padding attribute reads as. */
+struct PaddedState
+{
+    juce::MemoryBlock block;
+    std::string padding;
+};
+
+/** The framework's block of exactly `size` bytes (or the unpadded state when that is larger) around
+    a root with the given attributes and children, padded by one more attribute full of character
+    references: the slowest case of the framework's XML reader. */
+inline PaddedState paddedState (const std::string& attributes, const std::string& children, size_t size)
+{
+    const auto head = "<MorvaneProState " + attributes + " padding=\"";
+    const auto tail = "\">" + children + "</MorvaneProState>";
+    constexpr size_t blockOverhead = 9; // the magic number, the length and the final zero
+    const auto used = blockOverhead + head.size() + tail.size();
+    const auto fill = size > used ? size - used : 0;
+    std::string text = head;
+    PaddedState state;
+    for (size_t i = 0; i < fill / 4; ++i)
+        text += "&gt;";
+    state.padding.assign (fill / 4, '>');
+    text.append (fill % 4, 'x');
+    state.padding.append (fill % 4, 'x');
+    state.block = blockOfText (text + tail);
+    return state;
+}
+
 /** Writes choice and integer parameters in the order given, as the processor's own commands do. */
 inline void setChoices (MorvaneProProcessor& processor, std::initializer_list<std::pair<const char*, int>> values)
 {
