@@ -54,8 +54,8 @@ MorvaneProEditor::MorvaneProEditor (MorvaneProProcessor& p) : AudioProcessorEdit
     rhythmBox.addItemList (rhythmLabels(), 1);
     lengthBox.addItemList ({"1/4", "2/4", "4/4"}, 1);
 
-    const std::array<juce::ComboBox*, 10> boxes{&keyBox,        &scaleBox,     &styleBox,   &moodBox,   &complexityBox,
-                                                &tensionBox,    &timbreBox,    &voicingBox, &rhythmBox, &lengthBox};
+    const std::array<juce::ComboBox*, 10> boxes{&keyBox,     &scaleBox,  &styleBox,   &moodBox,   &complexityBox,
+                                                &tensionBox, &timbreBox, &voicingBox, &rhythmBox, &lengthBox};
     const std::array<const char*, 10> boxParameters{"key",     "scale",  "style",   "mood",   "complexity",
                                                     "tension", "timbre", "voicing", "rhythm", "length"};
     for (size_t i = 0; i < boxes.size(); ++i)
@@ -130,8 +130,9 @@ MorvaneProEditor::MorvaneProEditor (MorvaneProProcessor& p) : AudioProcessorEdit
         card.onMenu = [this] (int position) { showChordChoices (position); };
     }
 
-    for (juce::Component* c : std::initializer_list<juce::Component*>{&continueCard, &settingsButton, &playButton, &variationButton, &randomButton,
-                                                                      &generateButton, &historyButton, &dragButton, &saveButton})
+    for (juce::Component* c :
+         std::initializer_list<juce::Component*>{&continueCard, &settingsButton, &playButton, &variationButton, &randomButton,
+                                                 &generateButton, &historyButton, &dragButton, &saveButton})
         content.addAndMakeVisible (c);
 
     settingsButton.setComponentID ("settings");
@@ -229,8 +230,9 @@ void MorvaneProEditor::paint (juce::Graphics& g)
     label (g, "TENSÃO", 504.0f, 218.0f, 150.0f);
     label (g, "TIMBRE", 964.0f, 218.0f, 150.0f);
 
-    for (const auto panel : {juce::Rectangle<float> (34.5f, 608.5f, 460.0f, 118.0f), juce::Rectangle<float> (504.5f, 608.5f, 450.0f, 118.0f),
-                             juce::Rectangle<float> (964.5f, 608.5f, 536.0f, 118.0f)})
+    for (const auto panel :
+         {juce::Rectangle<float> (34.5f, 608.5f, 460.0f, 118.0f), juce::Rectangle<float> (504.5f, 608.5f, 450.0f, 118.0f),
+          juce::Rectangle<float> (964.5f, 608.5f, 536.0f, 118.0f)})
     {
         g.setColour (juce::Colour (0xff060708));
         g.fillRoundedRectangle (panel, 10.0f);
@@ -414,7 +416,8 @@ void MorvaneProEditor::selectCard (int position)
 void MorvaneProEditor::updateFromSettings()
 {
     updatingControls = true;
-    for (auto* box : {&keyBox, &scaleBox, &styleBox, &moodBox, &complexityBox, &tensionBox, &timbreBox, &voicingBox, &rhythmBox, &lengthBox})
+    for (auto* box :
+         {&keyBox, &scaleBox, &styleBox, &moodBox, &complexityBox, &tensionBox, &timbreBox, &voicingBox, &rhythmBox, &lengthBox})
         box->repaint();
     voicingSegments.selected = voicingBox.getSelectedItemIndex();
     voicingSegments.repaint();

@@ -18,11 +18,13 @@ UpdateBox updateBoxFor (const UpdateChecker::Result& result)
     if (!result.ok)
         return {juce::MessageBoxIconType::WarningIcon, "MORVANE PRO", result.error, {"OK"}};
     if (!result.updateAvailable)
-        return {juce::MessageBoxIconType::InfoIcon, "MORVANE PRO",
-                utf8 ("Você já está usando a versão mais recente.\n\nVersão instalada: ") + result.currentVersion, {"OK"}};
+        return {juce::MessageBoxIconType::InfoIcon,
+                "MORVANE PRO",
+                utf8 ("Você já está usando a versão mais recente.\n\nVersão instalada: ") + result.currentVersion,
+                {"OK"}};
 
-    auto message = utf8 ("Uma nova atualização está disponível.\n\nVersão instalada: ") + result.currentVersion + utf8 ("\nNova versão: ")
-                   + result.latestVersion;
+    auto message = utf8 ("Uma nova atualização está disponível.\n\nVersão instalada: ") + result.currentVersion + utf8 ("\nNova versão: ") +
+                   result.latestVersion;
     if (result.releaseNotes.isNotEmpty())
         message << "\n\n" << result.releaseNotes;
     return {juce::MessageBoxIconType::InfoIcon, utf8 ("Nova atualização disponível"), message, {"IR PARA DOWNLOAD", utf8 ("AGORA NÃO")}};

@@ -30,8 +30,8 @@ std::vector<MenuItem> itemsOf (const juce::PopupMenu& menu)
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
     {
         const auto& item = it.getItem();
-        items.push_back ({item.itemID, item.text, item.isEnabled, item.isTicked, item.isSeparator, item.subMenu.get(),
-                          item.customComponent.get()});
+        items.push_back (
+            {item.itemID, item.text, item.isEnabled, item.isTicked, item.isSeparator, item.subMenu.get(), item.customComponent.get()});
     }
     return items;
 }
@@ -267,8 +267,7 @@ TEST (MidiExport, FileStemsJoinTheChordNamesSafelyAndStopAt120Characters)
         mrv::Progression progression;
         const char* stem;
     };
-    for (const auto& c : {Case{progressionNamed ({"C", "Am", "F", "G"}), "C-Am-F-G"},
-                          Case{progressionNamed ({"F#m7", "C/E"}), "F#m7-C_E"},
+    for (const auto& c : {Case{progressionNamed ({"C", "Am", "F", "G"}), "C-Am-F-G"}, Case{progressionNamed ({"F#m7", "C/E"}), "F#m7-C_E"},
                           Case{progressionNamed ({"a b", "x\\y:z", "*?\"<>|", "Dm"}), "a_b-x_y_z-______-Dm"},
                           Case{progressionNamed ({"Bb", "Eb", "Ab", "Db", "Gb", "Cb", "Fb", "E"}), "Bb-Eb-Ab-Db-Gb-Cb-Fb-E"}})
         EXPECT_EQ (chordFileStem (c.progression), c.stem);
@@ -287,8 +286,9 @@ TEST (MidiExport, FileStemsJoinTheChordNamesSafelyAndStopAt120Characters)
 /** A scratch folder that the test removes again. */
 struct ScratchFolder
 {
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("morvane-editor-tests-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+    juce::File folder =
+        juce::File::getSpecialLocation (juce::File::tempDirectory)
+            .getChildFile ("morvane-editor-tests-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
     ScratchFolder() { folder.createDirectory(); }
     ~ScratchFolder() { folder.deleteRecursively(); }
 };

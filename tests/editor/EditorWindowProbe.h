@@ -22,17 +22,16 @@ struct MorvaneProEditorProbe
     MidiDragButton& dragButton() { return editor.dragButton; }
     juce::ComboBox& box (const juce::String& parameterId)
     {
-        const std::array<std::pair<const char*, juce::ComboBox*>, 10> boxes{
-            {{"key", &editor.keyBox},
-             {"scale", &editor.scaleBox},
-             {"style", &editor.styleBox},
-             {"mood", &editor.moodBox},
-             {"complexity", &editor.complexityBox},
-             {"tension", &editor.tensionBox},
-             {"timbre", &editor.timbreBox},
-             {"voicing", &editor.voicingBox},
-             {"rhythm", &editor.rhythmBox},
-             {"length", &editor.lengthBox}}};
+        const std::array<std::pair<const char*, juce::ComboBox*>, 10> boxes{{{"key", &editor.keyBox},
+                                                                             {"scale", &editor.scaleBox},
+                                                                             {"style", &editor.styleBox},
+                                                                             {"mood", &editor.moodBox},
+                                                                             {"complexity", &editor.complexityBox},
+                                                                             {"tension", &editor.tensionBox},
+                                                                             {"timbre", &editor.timbreBox},
+                                                                             {"voicing", &editor.voicingBox},
+                                                                             {"rhythm", &editor.rhythmBox},
+                                                                             {"length", &editor.lengthBox}}};
         for (const auto& [id, box] : boxes)
             if (parameterId == id)
                 return *box;
@@ -61,7 +60,10 @@ struct MorvaneProEditorProbe
     void showHistory() { editor.showHistory(); }
     juce::PopupMenu historyMenu() { return editor.historyMenu(); }
     std::function<void (int)> historyResult() { return editor.historyResult(); }
-    juce::PopupMenu chordChoiceMenu (int position) { return editor.chordChoiceMenu (position, editor.proProcessor.chordChoices (position)); }
+    juce::PopupMenu chordChoiceMenu (int position)
+    {
+        return editor.chordChoiceMenu (position, editor.proProcessor.chordChoices (position));
+    }
     std::function<void (int)> chordChoiceResult (int position)
     {
         return editor.chordChoiceResult (position, editor.proProcessor.chordChoices (position));

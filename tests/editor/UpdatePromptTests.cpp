@@ -44,13 +44,28 @@ TEST (UpdateBox, SaysWhatTheCheckFound)
         juce::StringArray buttons;
     };
     const Case cases[] = {
-        {"failure", resultOf (false, false), juce::MessageBoxIconType::WarningIcon, "MORVANE PRO", "O servidor retornou um JSON inválido.",
+        {"failure",
+         resultOf (false, false),
+         juce::MessageBoxIconType::WarningIcon,
+         "MORVANE PRO",
+         "O servidor retornou um JSON inválido.",
          {"OK"}},
-        {"up to date", resultOf (true, false), juce::MessageBoxIconType::InfoIcon, "MORVANE PRO",
-         "Você já está usando a versão mais recente.\n\nVersão instalada: 1.2.1", {"OK"}},
-        {"newer without notes", resultOf (true, true), juce::MessageBoxIconType::InfoIcon, "Nova atualização disponível",
-         "Uma nova atualização está disponível.\n\nVersão instalada: 1.2.1\nNova versão: 1.3.0", {"IR PARA DOWNLOAD", utf8 ("AGORA NÃO")}},
-        {"newer with notes", resultOf (true, true, "Acordes novos."), juce::MessageBoxIconType::InfoIcon, "Nova atualização disponível",
+        {"up to date",
+         resultOf (true, false),
+         juce::MessageBoxIconType::InfoIcon,
+         "MORVANE PRO",
+         "Você já está usando a versão mais recente.\n\nVersão instalada: 1.2.1",
+         {"OK"}},
+        {"newer without notes",
+         resultOf (true, true),
+         juce::MessageBoxIconType::InfoIcon,
+         "Nova atualização disponível",
+         "Uma nova atualização está disponível.\n\nVersão instalada: 1.2.1\nNova versão: 1.3.0",
+         {"IR PARA DOWNLOAD", utf8 ("AGORA NÃO")}},
+        {"newer with notes",
+         resultOf (true, true, "Acordes novos."),
+         juce::MessageBoxIconType::InfoIcon,
+         "Nova atualização disponível",
          "Uma nova atualização está disponível.\n\nVersão instalada: 1.2.1\nNova versão: 1.3.0\n\nAcordes novos.",
          {"IR PARA DOWNLOAD", utf8 ("AGORA NÃO")}},
     };
@@ -76,7 +91,9 @@ struct FakeBrowser
     {
         folder.createDirectory();
         const auto opener = folder.getChildFile ("xdg-open");
-        opener.replaceWithText ("#!/bin/sh\nfor argument in \"$@\"; do printf '%s\\n' \"$argument\" >> '" + log.getFullPathName() + "'; done\n", false, false, "\n");
+        opener.replaceWithText ("#!/bin/sh\nfor argument in \"$@\"; do printf '%s\\n' \"$argument\" >> '" + log.getFullPathName() +
+                                    "'; done\n",
+                                false, false, "\n");
         opener.setExecutePermission (true);
         setenv ("PATH", (folder.getFullPathName() + ":" + path).toRawUTF8(), 1);
     }
@@ -174,10 +191,18 @@ TEST (UpdatePrompt, EachResultShowsItsBoxAndOnlyTheDownloadButtonOpensTheAddress
     };
     for (const auto& c : {Case{resultOf (false, false), "MORVANE PRO", juce::MessageBoxIconType::WarningIcon, {"OK"}, "OK", false},
                           Case{resultOf (true, false), "MORVANE PRO", juce::MessageBoxIconType::InfoIcon, {"OK"}, "OK", false},
-                          Case{resultOf (true, true), "Nova atualização disponível", juce::MessageBoxIconType::InfoIcon,
-                               {"IR PARA DOWNLOAD", utf8 ("AGORA NÃO")}, "AGORA NÃO", false},
-                          Case{resultOf (true, true), "Nova atualização disponível", juce::MessageBoxIconType::InfoIcon,
-                               {"IR PARA DOWNLOAD", utf8 ("AGORA NÃO")}, "IR PARA DOWNLOAD", true}})
+                          Case{resultOf (true, true),
+                               "Nova atualização disponível",
+                               juce::MessageBoxIconType::InfoIcon,
+                               {"IR PARA DOWNLOAD", utf8 ("AGORA NÃO")},
+                               "AGORA NÃO",
+                               false},
+                          Case{resultOf (true, true),
+                               "Nova atualização disponível",
+                               juce::MessageBoxIconType::InfoIcon,
+                               {"IR PARA DOWNLOAD", utf8 ("AGORA NÃO")},
+                               "IR PARA DOWNLOAD",
+                               true}})
     {
         SCOPED_TRACE (c.clicked);
         onMessageThread ([&] { shown.probe().showUpdateResult (c.result); });
@@ -188,7 +213,8 @@ TEST (UpdatePrompt, EachResultShowsItsBoxAndOnlyTheDownloadButtonOpensTheAddress
         EXPECT_EQ (alerts[0].buttons, c.buttons);
         clickAlertButton (utf8 (c.clicked));
         EXPECT_TRUE (alertsShown().empty());
-        EXPECT_EQ (browser.opened (c.opens ? 3000ms : 300ms), c.opens ? juce::StringArray ("https://veyrant.test/baixar") : juce::StringArray());
+        EXPECT_EQ (browser.opened (c.opens ? 3000ms : 300ms),
+                   c.opens ? juce::StringArray ("https://veyrant.test/baixar") : juce::StringArray());
     }
 }
 

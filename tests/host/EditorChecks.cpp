@@ -67,8 +67,8 @@ juce::String editorPaintProblems (juce::Component& editor)
         juce::uint32 rgb;
     };
     juce::StringArray problems;
-    for (const auto& p : {Point{"generate button", 388, 485, 0xff5706}, Point{"background", 480, 60, 0x020304},
-                          Point{"bottom panel", 281, 384, 0x060708}})
+    for (const auto& p :
+         {Point{"generate button", 388, 485, 0xff5706}, Point{"background", 480, 60, 0x020304}, Point{"bottom panel", 281, 384, 0x060708}})
     {
         const auto seen = image.getPixelAt (origin.x + p.x, origin.y + p.y);
         if ((seen.getARGB() & 0xffffff) != p.rgb)
