@@ -53,6 +53,12 @@ public:
     bool hovered = false;
 };
 
+/** Tempo synchronisation is on: the raw "bpmSync" value above one half. */
+bool syncIsOn (const juce::AudioProcessorValueTreeState& parameters)
+{
+    return parameters.getRawParameterValue ("bpmSync")->load() > 0.5f;
+}
+
 constexpr int tempoItemBase = 1000;
 constexpr int tempos[] = {80, 90, 100, 110, 120, 128, 140, 160};
 
@@ -141,7 +147,7 @@ std::function<void (int)> MorvaneProEditor::chordChoiceResult (int position, std
 
 void MorvaneProEditor::showSettings()
 {
-    const bool syncOn = proProcessor.parameterState.getRawParameterValue ("bpmSync")->load() > 0.5f;
+    const bool syncOn = syncIsOn (proProcessor.parameterState);
     const auto options = juce::PopupMenu::Options()
                              .withParentComponent (this)
                              .withTargetComponent (this)
@@ -153,7 +159,7 @@ void MorvaneProEditor::showSettings()
 juce::PopupMenu MorvaneProEditor::settingsMenu()
 {
     auto& parameters = proProcessor.parameterState;
-    const bool syncOn = parameters.getRawParameterValue ("bpmSync")->load() > 0.5f;
+    const bool syncOn = syncIsOn (parameters);
     const auto manualBpm = static_cast<int> (parameters.getRawParameterValue ("manualBpm")->load());
 
     juce::PopupMenu tempoMenu;
