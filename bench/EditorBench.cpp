@@ -9,31 +9,21 @@
 namespace
 {
 
-void openAndPaint (MorvaneProProcessor& processor, juce::Image& image)
-{
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-    juce::Graphics g (image);
-    editor->paintEntireComponent (g, false);
-}
-
-// The first editor of the process also loads the two typefaces and parses the look's icons.
-void openEditorColdAndPaint (benchmark::State& state)
+// The first editor of the process also loads the two typefaces and parses the look's icons: the cold
+// figure is its single iteration, registered first.
+void openEditorAndPaint (benchmark::State& state)
 {
     MorvaneProProcessor processor;
     juce::Image image (juce::Image::ARGB, 960, 547, true, juce::SoftwareImageType());
     for (auto _ : state)
-        openAndPaint (processor, image);
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        juce::Graphics g (image);
+        editor->paintEntireComponent (g, false);
+    }
 }
-BENCHMARK (openEditorColdAndPaint)->Iterations (1)->Unit (benchmark::kMillisecond);
-
-void openEditorWarmAndPaint (benchmark::State& state)
-{
-    MorvaneProProcessor processor;
-    juce::Image image (juce::Image::ARGB, 960, 547, true, juce::SoftwareImageType());
-    for (auto _ : state)
-        openAndPaint (processor, image);
-}
-BENCHMARK (openEditorWarmAndPaint)->Unit (benchmark::kMillisecond);
+BENCHMARK (openEditorAndPaint)->Name ("openEditorColdAndPaint")->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (openEditorAndPaint)->Name ("openEditorWarmAndPaint")->Unit (benchmark::kMillisecond);
 
 void repaintWholeWindow (benchmark::State& state)
 {

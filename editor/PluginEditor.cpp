@@ -24,6 +24,12 @@ juce::StringArray rhythmLabels()
     return {"RETO", "HUMANIZE", "STRUM", "ARPEJO"};
 }
 
+/** The length box's items: beats of a four-chord bar, or of an eight-chord one. */
+juce::StringArray lengthLabels (int count)
+{
+    return count >= 5 ? juce::StringArray{"2/8", "4/8", "8/8"} : juce::StringArray{"1/4", "2/4", "4/4"};
+}
+
 /** A caption over a control, in design units. */
 void label (juce::Graphics& g, const char* text, float x, float y, float width)
 {
@@ -52,7 +58,7 @@ MorvaneProEditor::MorvaneProEditor (MorvaneProProcessor& p) : AudioProcessorEdit
     timbreBox.addItemList (displayNames (mrv::timbreName, 6), 1);
     voicingBox.addItemList (displayNames (mrv::voicingName, 4), 1);
     rhythmBox.addItemList (rhythmLabels(), 1);
-    lengthBox.addItemList ({"1/4", "2/4", "4/4"}, 1);
+    lengthBox.addItemList (lengthLabels (4), 1);
 
     const std::array<juce::ComboBox*, 10> boxes{&keyBox,     &scaleBox,  &styleBox,   &moodBox,   &complexityBox,
                                                 &tensionBox, &timbreBox, &voicingBox, &rhythmBox, &lengthBox};
@@ -398,7 +404,7 @@ void MorvaneProEditor::updateLengthLabels (int count)
     const auto wasUpdating = updatingControls;
     updatingControls = true;
     lengthBox.clear (juce::dontSendNotification);
-    lengthBox.addItemList (count >= 5 ? juce::StringArray{"2/8", "4/8", "8/8"} : juce::StringArray{"1/4", "2/4", "4/4"}, 1);
+    lengthBox.addItemList (lengthLabels (count), 1);
     lengthBox.setSelectedItemIndex (juce::jlimit (0, 2, index), juce::dontSendNotification);
     updatingControls = wasUpdating;
 }

@@ -152,3 +152,9 @@ juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> posi
             1,
             position != pressedAt};
 }
+
+void click (juce::Component& component, juce::Point<float> at, juce::ModifierKeys modifiers)
+{
+    component.mouseDown (mouseEvent (component, at, modifiers));
+    component.mouseUp (mouseEvent (component, at, modifiers));
+}

@@ -60,3 +60,6 @@ juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> posi
                              juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier);
 juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position, juce::Point<float> pressedAt,
                              juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier);
+
+/** A press and a release at the same point of the component, delivered to it directly. */
+void click (juce::Component& component, juce::Point<float> at, juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier);

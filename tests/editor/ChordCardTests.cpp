@@ -64,8 +64,7 @@ struct Card
 
     void click (juce::Point<float> at, juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier)
     {
-        card.mouseDown (mouseEvent (card, at, modifiers));
-        card.mouseUp (mouseEvent (card, at, modifiers));
+        ::click (card, at, modifiers);
     }
 
     ChordCardComponent card;

@@ -127,11 +127,11 @@ TEST (ChordMenu, ListsEveryChoiceAuditionsOnHoverAndStopsWhenDismissed)
     for (const size_t k : {size_t{0}, size_t{3}, items.size() - 1})
     {
         auto* entry = items[k].custom;
-        entry->mouseEnter (mouseEventAt (*entry, {10.0f, 10.0f}));
+        entry->mouseEnter (mouseEvent (*entry, {10.0f, 10.0f}));
         EXPECT_EQ (open.command(), commandWord::playCandidate + 2);
         EXPECT_EQ (MorvaneProProcessorProbe::auditionDegree (open.processor), choices[k].degree);
         EXPECT_EQ (MorvaneProProcessorProbe::auditionKind (open.processor), choices[k].kind);
-        entry->mouseExit (mouseEventAt (*entry, {10.0f, 10.0f}));
+        entry->mouseExit (mouseEvent (*entry, {10.0f, 10.0f}));
         EXPECT_EQ (open.command(), commandWord::playCandidate + 2); // leaving an entry does not stop it
     }
 
@@ -167,7 +167,7 @@ TEST (ChordMenu, HandlersDoNothingOnceTheEditorIsGone)
     const auto identity = open.processor.getProgression().identity;
     open.editor.reset();
     MorvaneProProcessorProbe::clearCommand (open.processor);
-    entry->mouseEnter (mouseEventAt (*entry, {10.0f, 10.0f}));
+    entry->mouseEnter (mouseEvent (*entry, {10.0f, 10.0f}));
     handler (1);
     EXPECT_EQ (open.command(), commandWord::none);
     EXPECT_EQ (open.processor.getProgression().identity, identity);

@@ -132,14 +132,14 @@ TEST (EditorWindow, CardClicksLockVaryAndSelectTheirPosition)
     OpenEditor open;
     auto& card = open.probe.card (1);
 
-    clickCard (card, cardLockArea);
+    click (card, cardLockArea);
     EXPECT_TRUE (open.processor.isLocked (1));
     EXPECT_TRUE (card.locked);
-    clickCard (card, cardLockArea);
+    click (card, cardLockArea);
     EXPECT_FALSE (open.processor.isLocked (1));
 
     const auto before = open.processor.getProgression();
-    clickCard (card, cardVariationArea);
+    click (card, cardVariationArea);
     const auto after = open.processor.getProgression();
     EXPECT_NE (after.identity, before.identity);
     EXPECT_EQ (card.chord.name, after.chords[1].name);
@@ -147,20 +147,20 @@ TEST (EditorWindow, CardClicksLockVaryAndSelectTheirPosition)
 
     // A body click selects and auditions; a second one clears the selection.
     MorvaneProProcessorProbe::clearCommand (open.processor);
-    clickCard (card, cardBody);
+    click (card, cardBody);
     EXPECT_EQ (open.probe.selectedCard(), 1);
     EXPECT_TRUE (card.selected);
     EXPECT_EQ (open.command(), commandWord::playChord + 1);
-    clickCard (open.probe.card (3), cardBody);
+    click (open.probe.card (3), cardBody);
     EXPECT_EQ (open.probe.selectedCard(), 3);
     EXPECT_FALSE (card.selected);
-    clickCard (open.probe.card (3), cardBody);
+    click (open.probe.card (3), cardBody);
     EXPECT_EQ (open.probe.selectedCard(), -1);
 
     // On the selected card the play area only auditions.
-    clickCard (card, cardBody);
+    click (card, cardBody);
     MorvaneProProcessorProbe::clearCommand (open.processor);
-    clickCard (card, cardPlayArea);
+    click (card, cardPlayArea);
     EXPECT_EQ (open.probe.selectedCard(), 1);
     EXPECT_EQ (open.command(), commandWord::playChord + 1);
 }
@@ -439,7 +439,7 @@ TEST (EditorLifetime, ANewEditorStartsOnTheFirstPageWithNothingSelected)
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
         MorvaneProEditorProbe probe{*static_cast<MorvaneProEditor*> (editor.get())};
         probe.continueCard().onClick();
-        clickCard (probe.card (2), cardBody);
+        click (probe.card (2), cardBody);
     }
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     MorvaneProEditorProbe probe{*static_cast<MorvaneProEditor*> (editor.get())};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../plugin/StateTestSupport.h"
+#include "Canvas.h"
 #include "EditorWindowProbe.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -20,22 +21,6 @@ inline void pumpMessages (int milliseconds)
     while (juce::Time::getMillisecondCounter() < end)
         if (!juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
-}
-
-/** A synthesised mouse event at a point in the component's own units. */
-inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position, juce::ModifierKeys modifiers = {})
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, modifiers, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                             &component, &component, now, position, now, 1, false);
-}
-
-/** A left click (press and release) at a point of a chord card. */
-inline void clickCard (ChordCardComponent& card, juce::Point<float> position)
-{
-    const auto event = mouseEventAt (card, position, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
-    card.mouseDown (event);
-    card.mouseUp (event);
 }
 
 /** Counts the repaint requests that reach a component from itself or any of its children. */
