@@ -1,6 +1,7 @@
-// The editor window: opening it, painting it and one timer tick while a card plays.
+// The editor window: opening it, painting it, one timer tick while a card plays, and a project reloaded under it.
 
 #include "../tests/editor/EditorWindowProbe.h"
+#include "../tests/plugin/StateTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,5 +57,26 @@ void timerTickWhileACardPlays (benchmark::State& state)
     }
 }
 BENCHMARK (timerTickWhileACardPlays)->Unit (benchmark::kMicrosecond);
+
+// A host reloads the largest state the plug-in writes while its window is open: the restore, then the
+// window's next tick, which shows it.
+void restoreLargestStateUnderTheWindow (benchmark::State& state)
+{
+    MorvaneProProcessor processor;
+    const auto fresh = stateTest::saved (processor);
+    const auto largest = stateTest::largestState (processor);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    MorvaneProEditorProbe probe{*static_cast<MorvaneProEditor*> (editor.get())};
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        stateTest::restore (processor, fresh);
+        probe.tick();
+        state.ResumeTiming();
+        stateTest::restore (processor, largest);
+        probe.tick();
+    }
+}
+BENCHMARK (restoreLargestStateUnderTheWindow)->Unit (benchmark::kMicrosecond);
 
 } // namespace

@@ -36,6 +36,16 @@ void restoreState (benchmark::State& state)
 }
 BENCHMARK (restoreState)->Unit (benchmark::kMicrosecond);
 
+// The largest state the plug-in writes, restored without a window.
+void restoreLargestState (benchmark::State& state)
+{
+    MorvaneProProcessor processor;
+    const auto block = stateTest::largestState (processor);
+    for (auto _ : state)
+        processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+}
+BENCHMARK (restoreLargestState)->Unit (benchmark::kMicrosecond);
+
 // A load whose progression cannot be read: a fresh one is generated.
 void restoreUnreadableState (benchmark::State& state)
 {

@@ -122,6 +122,8 @@ struct GenerationSettings
     int32_t complexity = static_cast<int32_t> (Complexity::Automatic);
     int32_t tension = static_cast<int32_t> (Tension::Default);
     int32_t voicing = static_cast<int32_t> (Voicing::Default);
+
+    bool operator== (const GenerationSettings&) const = default;
 };
 
 /** One voiced chord; only the first noteCount entries of notes are used, ascending. */

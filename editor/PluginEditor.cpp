@@ -67,8 +67,7 @@ MorvaneProEditor::MorvaneProEditor (MorvaneProProcessor& p) : AudioProcessorEdit
     for (size_t i = 0; i < boxes.size(); ++i)
     {
         boxes[i]->setJustificationType (juce::Justification::centredLeft);
-        comboAttachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (proProcessor.parameterState,
-                                                                                                        boxParameters[i], *boxes[i]);
+        comboAttachments[i] = std::make_unique<ComboBoxBinding> (proProcessor.parameterState, boxParameters[i], *boxes[i]);
         // The voicing and rhythm boxes are the models behind the segmented controls and never shown.
         if (boxes[i] != &voicingBox && boxes[i] != &rhythmBox)
             content.addAndMakeVisible (*boxes[i]);
@@ -92,26 +91,21 @@ MorvaneProEditor::MorvaneProEditor (MorvaneProProcessor& p) : AudioProcessorEdit
     velocitySlider.setColour (juce::Slider::textBoxTextColourId, MorvaneTheme::foregroundColour);
     velocitySlider.setColour (juce::Slider::textBoxOutlineColourId, MorvaneTheme::outlineColour);
     content.addAndMakeVisible (velocitySlider);
-    velocityAttachment =
-        std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (proProcessor.parameterState, "velocity", velocitySlider);
+    velocityAttachment = std::make_unique<SliderBinding> (proProcessor.parameterState, "velocity", velocitySlider);
 
-    keyBox.onChange = [this]
-    {
-        if (updatingControls)
-            return;
-        proProcessor.setKey (keyBox.getSelectedItemIndex());
-        refresh();
-    };
-    for (auto* box : {&scaleBox, &styleBox, &moodBox, &complexityBox, &tensionBox, &voicingBox})
+    // A box that moved, by the user's pick or with its parameter, transposes or rebuilds only when the
+    // parameters differ from what the progression follows: a restore or a value sent again changes nothing.
+    for (auto* box : {&keyBox, &scaleBox, &styleBox, &moodBox, &complexityBox, &tensionBox, &voicingBox})
         box->onChange = [this]
         {
             if (updatingControls)
                 return;
-            proProcessor.rebuildForSettings();
+            proProcessor.followParameters();
             refresh();
         };
     // A new timbre silences the old one even while the editor itself moves the boxes.
     timbreBox.onChange = [this] { proProcessor.stopPreview(); };
+    rhythmBox.onChange = [this] { showSegmentSelections(); };
 
     content.addAndMakeVisible (cardsViewport);
     cardsViewport.setInterceptsMouseClicks (false, true);
@@ -283,6 +277,14 @@ void MorvaneProEditor::resized()
 
 void MorvaneProEditor::timerCallback()
 {
+    // The host may have moved parameters from another thread or restored a state since the last tick.
+    for (auto& attachment : comboAttachments)
+        attachment->showChanges();
+    velocityAttachment->showChanges();
+    proProcessor.followParameters();
+    if (proProcessor.documentRevision() != shownRevision)
+        refresh();
+
     const auto playing = proProcessor.playingIndex.load();
 
     animPhase += 0.28f;
@@ -328,6 +330,7 @@ void MorvaneProEditor::timerCallback()
 
 void MorvaneProEditor::refresh()
 {
+    shownRevision = proProcessor.documentRevision();
     const auto p = proProcessor.getProgression();
     if (currentPage == 4 && p.count <= 4)
         currentPage = 0;
@@ -354,11 +357,7 @@ void MorvaneProEditor::refresh()
     continueCard.setVisible (true);
 
     updateLengthLabels (p.count);
-
-    voicingSegments.selected = voicingBox.getSelectedItemIndex();
-    rhythmSegments.selected = rhythmBox.getSelectedItemIndex();
-    voicingSegments.repaint();
-    rhythmSegments.repaint();
+    showSegmentSelections();
     repaint();
 }
 
@@ -425,9 +424,14 @@ void MorvaneProEditor::updateFromSettings()
     for (auto* box :
          {&keyBox, &scaleBox, &styleBox, &moodBox, &complexityBox, &tensionBox, &timbreBox, &voicingBox, &rhythmBox, &lengthBox})
         box->repaint();
-    voicingSegments.selected = voicingBox.getSelectedItemIndex();
-    voicingSegments.repaint();
-    rhythmSegments.selected = rhythmBox.getSelectedItemIndex();
-    rhythmSegments.repaint();
+    showSegmentSelections();
     updatingControls = false;
+}
+
+void MorvaneProEditor::showSegmentSelections()
+{
+    voicingSegments.selected = voicingBox.getSelectedItemIndex();
+    rhythmSegments.selected = rhythmBox.getSelectedItemIndex();
+    voicingSegments.repaint();
+    rhythmSegments.repaint();
 }

@@ -4,6 +4,7 @@
 #include "editor/ContinueCard.h"
 #include "editor/LookAndFeel.h"
 #include "editor/MidiDragButton.h"
+#include "editor/ParameterBindings.h"
 #include "editor/SegmentedControl.h"
 #include "editor/UpdateChecker.h"
 #include "plugin/PluginProcessor.h"
@@ -45,6 +46,8 @@ private:
     void selectCard (int position);
     /** Brings the segmented controls in line with their hidden boxes after a command changed parameters. */
     void updateFromSettings();
+    /** The segmented controls select what their hidden boxes hold. */
+    void showSegmentSelections();
     /** The continue card: eight chords and page 4, or back to page 0 and then four chords. */
     void switchPage();
 
@@ -79,8 +82,8 @@ private:
         randomButton{juce::String::fromUTF8 ("ALEATÓRIO")}, generateButton{"GERAR"}, historyButton{juce::String::fromUTF8 ("HISTÓRICO")},
         saveButton{"SALVAR MIDI"};
     MidiDragButton dragButton;
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>, 10> comboAttachments;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> velocityAttachment;
+    std::array<std::unique_ptr<ComboBoxBinding>, 10> comboAttachments;
+    std::unique_ptr<SliderBinding> velocityAttachment;
     std::unique_ptr<juce::FileChooser> fileChooser;
     UpdateChecker updateChecker;
     int32_t currentPage = 0;
@@ -91,6 +94,8 @@ private:
     float animPhase = 0.0f;
     bool updatingControls = false;
     int32_t pendingChordCount = 0;
+    // The processor's document revision that the cards show.
+    uint32_t shownRevision = 0;
 
     // Tests drive and watch the window through this.
     friend struct MorvaneProEditorProbe;

@@ -31,7 +31,9 @@ void MorvaneProProcessor::generate()
 {
     const juce::ScopedLock lock (stateLock);
     const auto current = progression.current();
-    publish (generator.generate (settingsFromParams(), &current, lockSnapshot(), current.count), true);
+    const auto settings = settingsFromParams();
+    publish (generator.generate (settings, &current, lockSnapshot(), current.count), true);
+    settledSettings = settings;
 }
 
 void MorvaneProProcessor::rebuildForSettings()
@@ -79,7 +81,9 @@ void MorvaneProProcessor::setChordCount (int n)
         // The present chords stay whatever their locks say.
         std::array<bool, 8> keep{};
         std::fill_n (keep.begin(), std::clamp (current.count, 0, 8), true);
-        publish (generator.generate (settingsFromParams(), &current, keep, 4), true);
+        const auto settings = settingsFromParams();
+        publish (generator.generate (settings, &current, keep, 4), true);
+        settledSettings = settings;
     }
 }
 
@@ -109,6 +113,7 @@ void MorvaneProProcessor::toggleLock (int position)
     {
         auto& flag = locks[static_cast<size_t> (position)];
         flag.store (!flag.load());
+        ++revision;
     }
     persistProgression();
 }
@@ -118,6 +123,27 @@ void MorvaneProProcessor::setKey (int key)
     const juce::ScopedLock lock (stateLock);
     // The editor's key control is attached to "key" and has already written it.
     publish (mrv::HarmonyEngine::transpose (progression.current(), std::clamp (key, 0, 11)), true);
+}
+
+void MorvaneProProcessor::followParameters()
+{
+    const juce::ScopedLock lock (stateLock);
+    if (restoringState)
+        return;
+    const auto wanted = settingsFromParams();
+    if (wanted == settledSettings)
+        return;
+    auto withWantedKey = settledSettings;
+    withWantedKey.key = wanted.key;
+    if (withWantedKey == wanted)
+    {
+        setKey (wanted.key);
+        settledSettings = wanted;
+    }
+    else
+    {
+        rebuildForSettings();
+    }
 }
 
 std::vector<mrv::Chord> MorvaneProProcessor::chordChoices (int position) const

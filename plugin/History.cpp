@@ -64,6 +64,8 @@ bool MorvaneProProcessor::restoreHistory (int index)
     setChoice ("rhythm", entry.rhythm);
     setChoice ("length", entry.length);
     setChoice ("velocity", entry.velocity);
+    const juce::ScopedLock lock (stateLock);
     publish (entry.progression, true);
+    settledSettings = settingsFromParams();
     return true;
 }

@@ -23,12 +23,15 @@ MorvaneProProcessor::MorvaneProProcessor()
     : AudioProcessor (BusesProperties().withOutput (utf8 ("Saída"), juce::AudioChannelSet::stereo(), true)),
       parameterState (*this, nullptr, "MorvaneProState", layout()), generator (static_cast<uint32_t> (std::random_device{}()))
 {
-    progression.fillBoth (generator.generate (settingsFromParams(), nullptr, {}, 4));
+    settledSettings = settingsFromParams();
+    progression.fillBoth (generator.generate (settledSettings, nullptr, {}, 4));
     persistProgression();
+    startTimerHz (10);
 }
 
 MorvaneProProcessor::~MorvaneProProcessor()
 {
+    stopTimer();
     pendingCommand.exchange (commandWord::stop);
     synth.allNotesOff (true);
 }
@@ -59,7 +62,10 @@ juce::AudioProcessorValueTreeState::ParameterLayout MorvaneProProcessor::layout(
 
 float MorvaneProProcessor::rawValue (const char* id) const
 {
-    return parameterState.getRawParameterValue (id)->load();
+    // The parameter's own value: the tree's copy of it changes only after the listeners that the change
+    // calls first, such as a window's boxes, whose handlers read the settings at once.
+    const auto* parameter = parameterState.getParameter (id);
+    return parameter->convertFrom0to1 (parameter->getValue());
 }
 
 int32_t MorvaneProProcessor::rawInt (const char* id) const
@@ -132,6 +138,12 @@ std::array<bool, 8> MorvaneProProcessor::lockSnapshot() const
 void MorvaneProProcessor::installProgression (const mrv::Progression& p)
 {
     progression.install (p);
+    ++revision;
+}
+
+void MorvaneProProcessor::timerCallback()
+{
+    followParameters();
 }
 
 const juce::String MorvaneProProcessor::getName() const

@@ -16,7 +16,7 @@
     The plug-in: its 14 parameters, the current progression with its locks and its hand-over to the
     audio thread, and the preview synthesiser that auditions it.
 */
-class MorvaneProProcessor : public juce::AudioProcessor
+class MorvaneProProcessor : public juce::AudioProcessor, private juce::Timer
 {
 public:
     /** One replaced progression with the playback parameters it had then. */
@@ -65,6 +65,9 @@ public:
     /** Writes the current progression and the locks into the state tree. */
     void persistProgression();
 
+    /** Grows by one at every change of the current progression or of a lock, so that a window knows when to show them again. */
+    uint32_t documentRevision() const { return revision.load(); }
+
     // The framework's fixed questions
 
     const juce::String getName() const override;
@@ -109,6 +112,9 @@ public:
     void toggleLock (int position);
     /** Transposes the current progression; its identity stays. */
     void setKey (int key);
+    /** Answers setting parameters changed since the progression last followed them, from the host or a box:
+        transposes when only the key changed, rebuilds when anything else did, does nothing otherwise. */
+    void followParameters();
     /** Every chord that fits the position: degrees not used elsewhere in its group, every kind. */
     std::vector<mrv::Chord> chordChoices (int position) const;
     /** Puts the chord's degree and kind at the position and voices the later chords again. */
@@ -141,9 +147,19 @@ private:
     /** Makes p the current progression for both threads (message thread). */
     void installProgression (const mrv::Progression& p);
 
+    /** Follows the parameters on the message thread, window or not; hosts automate them on the audio thread. */
+    void timerCallback() override;
+
     // Serialises the state calls of host threads with the message thread's commands: every writer of
     // the slots, the generator, the locks and the tree's saved properties. The audio thread never takes it.
     juce::CriticalSection stateLock;
+
+    // The setting parameters that the current progression answers to; followParameters acts on their
+    // differences only. A restore sets them from what it brought, which may disagree with the progression.
+    mrv::GenerationSettings settledSettings;
+    // True while a restore replaces the tree: the parameter changes it makes are not the host's.
+    bool restoringState = false;
+    std::atomic<uint32_t> revision{0};
 
     friend struct MorvaneProProcessorProbe;
 

@@ -102,8 +102,9 @@ void MorvaneProProcessor::setStateInformation (const void* data, int sizeInBytes
     sanitiseParameterValues (tree, parameterState);
 
     const juce::ScopedLock lock (stateLock);
-    // Listeners of the parameters (an open editor on this thread) may answer the new values with a
-    // command whose publish rewrites the saved properties; the stored ones are put back before reading.
+    const juce::ScopedValueSetter<bool> restoring (restoringState, true);
+    // Listeners of the parameters on this thread may answer the new values with a command whose
+    // publish rewrites the saved properties; the stored ones are put back before reading.
     const auto stored = tree.createCopy();
     parameterState.replaceState (tree);
     for (const auto* name : {"progressionV2", "locksV2", "progressionV1"})
@@ -115,6 +116,9 @@ void MorvaneProProcessor::setStateInformation (const void* data, int sizeInBytes
     }
     if (!restoreProgression())
         installProgression (generator.generate (settingsFromParams(), nullptr, {}, 4));
+    // What the restore brought is where later changes of the parameters count from.
+    settledSettings = settingsFromParams();
+    ++revision;
 }
 
 bool MorvaneProProcessor::restoreProgression()

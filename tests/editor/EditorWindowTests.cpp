@@ -407,13 +407,13 @@ TEST (EditorLifetime, OpeningAndClosingLeavesNothingBehindThatTheProcessorCouldC
     }
     EXPECT_EQ (MorvaneProProcessorProbe::command (processor), commandWord::stop);
 
-    // Parameter changes from this thread and from another one reach no dead editor.
-    const auto history = MorvaneProProcessorProbe::history (processor).size();
+    // Parameter changes from this thread and from another one reach no dead editor; the processor
+    // follows them by itself.
     setParameter (processor, "scale", 3);
     std::thread host ([&processor] { setParameter (processor, "mood", 5); });
     host.join();
-    pumpMessages (50);
-    EXPECT_EQ (MorvaneProProcessorProbe::history (processor).size(), history);
+    pumpMessages (300);
+    EXPECT_TRUE (processor.getProgression().settings == processor.settingsFromParams());
 }
 
 TEST (EditorLifetime, ClosingMidScrollDropsTheDeferredReturnToFourChords)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../plugin/MessagePump.h"
 #include "../plugin/StateTestSupport.h"
 #include "Canvas.h"
 #include "EditorWindowProbe.h"
@@ -7,21 +8,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
-
-namespace juce
-{
-// The framework's own step of its message loop; its loop functions are left out of plug-in builds.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
-/** Delivers the message thread's pending messages (asynchronous calls, updates) for a while. */
-inline void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
-    while (juce::Time::getMillisecondCounter() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
 
 /** Counts the repaint requests that reach a component from itself or any of its children. */
 class RepaintCounter : public juce::CachedComponentImage

@@ -44,14 +44,6 @@ void addHostChords (juce::MidiBuffer& midi, int block)
             midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 1);
 }
 
-juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& instance, const juce::String& name)
-{
-    for (auto* parameter : instance.getParameters())
-        if (parameter->getName (100) == name)
-            return parameter;
-    return nullptr;
-}
-
 Heard playHostChords (juce::AudioPluginInstance& p, int blocks)
 {
     Heard heard;

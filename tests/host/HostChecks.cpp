@@ -2,6 +2,7 @@
 
 #include "AudioHostChecks.h"
 #include "EditorChecks.h"
+#include "RestoreChecks.h"
 #include "StateChecks.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -157,6 +158,14 @@ juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInst
     return parameters;
 }
 
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    for (auto* parameter : instance.getParameters())
+        if (parameter->getName (100) == name)
+            return parameter;
+    return nullptr;
+}
+
 std::vector<HostCheck> hostChecks()
 {
     return {
@@ -167,6 +176,11 @@ std::vector<HostCheck> hostChecks()
         {"state: saved, changed and restored, everything comes back", stateRestoresEverything},
         {"state: a saved state restores into a fresh instance", stateMovesToAFreshInstance},
         {"state: a crafted state of 4 MB returns within a second and changes nothing", aHugeStateReturnsAtOnceAndChangesNothing},
+        {"state: restored with the window open, closed, probed or opened afterwards, it comes back exactly",
+         restoresBringTheProjectBackExactly},
+        {"a moved key transposes and a moved scale rebuilds, window closed or open", hostMovesAreAnsweredAliveOrNotTheWindow},
+        {"the key automated in a block is answered on the message thread, without allocating in the block",
+         automationIsAnsweredOnTheMessageThread},
         {"editor opens at 960 x 547, paints and closes", editorOpensPaintsAndCloses},
         {"editor opens and closes 20 times", editorOpensAndClosesTwentyTimes},
         {"a MIDI note sounds, all samples finite", notePlays},

@@ -22,5 +22,8 @@ struct HostCheck
 /** The instance's parameters without the bypass parameter that the host's wrapper adds. */
 juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance);
 
+/** The instance's parameter of that name; null when there is none. */
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& instance, const juce::String& name);
+
 /** Every check, in the order they run; the editor check runs before those that play notes. */
 std::vector<HostCheck> hostChecks();

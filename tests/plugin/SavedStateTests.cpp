@@ -386,23 +386,7 @@ TEST (SavedState, StatesAtTheLimitsOfWhatIsReadAreRestored)
 // parameter, and a version-1 string, which a restore keeps in the tree and every later save writes again.
 TEST (SavedState, TheLargestStateThePlugInWritesIsFarBelowTheSizeBound)
 {
-    mrv::Chord longest;
-    for (int32_t key = 0; key < 12; ++key)
-        for (int32_t scale = 0; scale < 9; ++scale)
-            for (int32_t degree = 0; degree < 7; ++degree)
-                for (const auto kind : {mrv::ChordKind::Ninth, mrv::ChordKind::SixNine, mrv::ChordKind::Eleventh})
-                {
-                    const auto chord = mrv::HarmonyEngine::buildChord ({key, scale}, degree, kind, nullptr, 0);
-                    if (chord.noteCount == 5 && chord.name.size() > longest.name.size())
-                        longest = chord;
-                }
-    longest.velocity = 127;
-    mrv::Progression largest;
-    largest.settings = {11, 8, 13, 12, 3, 3, 3};
-    largest.count = 8;
-    largest.identity = uint64_t{1} << 63;
-    largest.chords.fill (longest);
-    const auto progression = text (largest);
+    const auto progression = text (largestProgression());
     // Four of the eight equal chords, without the final ";" as version 1 wrote them.
     const auto chords = progression.substr (progression.rfind ('|') + 1);
     auto fourChords = chords.substr (0, chords.size() / 2);

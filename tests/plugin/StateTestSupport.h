@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HarmonyEngine.h"
 #include "plugin/PluginProcessor.h"
 #include "plugin/ProgressionString.h"
 
@@ -101,6 +102,41 @@ inline std::string lockString (const MorvaneProProcessor& processor)
     for (int i = 0; i < 8; ++i)
         flags += processor.isLocked (i) ? '1' : '0';
     return flags;
+}
+
+/** The largest progression the plug-in writes: eight five-note chords with the longest name such a chord
+    can have, the loudest velocity and the longest numbers. */
+inline mrv::Progression largestProgression()
+{
+    mrv::Chord longest;
+    for (int32_t key = 0; key < 12; ++key)
+        for (int32_t scale = 0; scale < 9; ++scale)
+            for (int32_t degree = 0; degree < 7; ++degree)
+                for (const auto kind : {mrv::ChordKind::Ninth, mrv::ChordKind::SixNine, mrv::ChordKind::Eleventh})
+                {
+                    const auto chord = mrv::HarmonyEngine::buildChord ({key, scale}, degree, kind, nullptr, 0);
+                    if (chord.noteCount == 5 && chord.name.size() > longest.name.size())
+                        longest = chord;
+                }
+    longest.velocity = 127;
+    mrv::Progression largest;
+    largest.settings = {11, 8, 13, 12, 3, 3, 3};
+    largest.count = 8;
+    largest.identity = uint64_t{1} << 63;
+    largest.chords.fill (longest);
+    return largest;
+}
+
+/** The processor's saved state, every parameter as it is, with the largest progression and every lock. */
+inline juce::MemoryBlock largestState (MorvaneProProcessor& processor)
+{
+    const auto block = saved (processor);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+    xml->setAttribute ("progressionV2", juce::String::fromUTF8 (text (largestProgression()).c_str()));
+    xml->setAttribute ("locksV2", "11111111");
+    juce::MemoryBlock largest;
+    juce::AudioProcessor::copyXmlToBinary (*xml, largest);
+    return largest;
 }
 
 inline const char* const parameterIds[] = {"key",     "scale",  "style",  "mood",     "complexity",  "tension", "timbre",

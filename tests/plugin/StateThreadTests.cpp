@@ -46,6 +46,8 @@ TEST (StateThreads, HostSavesAndRestoresWhileCommandsRunAndAudioPlays)
                 restore (processor, states[n % 3]);
                 restore (processor, block);
                 restores.fetch_add (2);
+                // The host's generic controls move a setting now and then.
+                processor.setChoice (n % 2 == 0 ? "key" : "scale", n % 9);
             }
         });
     std::thread audio (
@@ -96,6 +98,7 @@ TEST (StateThreads, HostSavesAndRestoresWhileCommandsRunAndAudioPlays)
                 processor.setChordCount (4);
                 break;
             default:
+                processor.followParameters();
                 processor.audition (i % 8);
                 break;
         }
