@@ -1,4 +1,5 @@
 #include "editor/UpdateChecker.h"
+#include "editor/WebAddress.h"
 
 #include <juce_events/juce_events.h>
 
@@ -41,9 +42,9 @@ juce::String invalidUpdateData()
     return juce::String::fromUTF8 ("O servidor retornou dados de atualização inválidos.");
 }
 
-juce::URL documentUrl()
+juce::String documentAddress()
 {
-    return juce::URL (MORVANE_UPDATE_URL).getChildURL ("morvane-pro.json");
+    return juce::URL (MORVANE_UPDATE_URL).getChildURL ("morvane-pro.json").toString (false);
 }
 
 // The characters before "://"; empty when there is no "://" at all.
@@ -92,13 +93,15 @@ bool readDocument (const juce::var& document, UpdateChecker::Result& result)
     return product == "morvane-pro" && result.latestVersion.isNotEmpty() && schemeOf (result.downloadUrl).equalsIgnoreCase ("https");
 }
 
-// Runs the request and checks its body; returns the failure's text, empty when the result holds a valid document.
-// A check asked to stop also returns empty text: it posts nothing, so no text is ever seen.
-juce::String fetchDocument (juce::WebInputStream& stream, UpdateChecker::Result& result)
+bool isRedirect (int status)
 {
-    if (!stream.connect (nullptr) || stream.isError() || stream.getStatusCode() != 200)
-        return connectionFailed();
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
+// Reads the answer's body as the update document; returns the failure's text, empty when the result holds a valid
+// document. A check asked to stop also returns empty text: it posts nothing, so no text is ever seen.
+juce::String readBody (juce::WebInputStream& stream, UpdateChecker::Result& result)
+{
     // A length the server does not declare is counted while reading instead.
     if (stream.getTotalLength() > largestBody)
         return invalidResponse();
@@ -132,6 +135,27 @@ juce::String fetchDocument (juce::WebInputStream& stream, UpdateChecker::Result&
     if (!readDocument (document, result))
         return invalidUpdateData();
     return {};
+}
+
+// Connects the stream opened at address. A redirect's target, resolved against address, goes into redirect; any
+// other answer is read by readBody. Returns the failure's text, empty when there is none.
+juce::String readAnswer (juce::WebInputStream& stream, const juce::String& address, UpdateChecker::Result& result, juce::String& redirect)
+{
+    if (!stream.connect (nullptr) || stream.isError())
+        return connectionFailed();
+
+    const auto status = stream.getStatusCode();
+    if (isRedirect (status))
+    {
+        const auto location = stream.getResponseHeaders()["Location"].trim();
+        if (location.isEmpty())
+            return connectionFailed();
+        redirect = resolveAddress (address, location);
+        return {};
+    }
+    if (status != 200)
+        return connectionFailed();
+    return readBody (stream, result);
 }
 
 } // namespace
@@ -186,30 +210,51 @@ int UpdateChecker::compareVersions (const juce::String& a, const juce::String& b
     return 0;
 }
 
-void UpdateChecker::run()
+juce::String UpdateChecker::request (const juce::String& address, Result& result, juce::String& redirect)
 {
-    Result result;
-    result.currentVersion = version;
-
-    auto stream = std::make_unique<juce::WebInputStream> (documentUrl(), false);
+    // Redirects are followed here, not by the framework, so that each target's scheme is checked first.
+    auto stream = std::make_unique<juce::WebInputStream> (juce::URL::createWithoutParsing (address), false);
     stream->withExtraHeaders ("Accept: application/json\r\nUser-Agent: Morvane-Pro/" + version + "\r\n")
         .withConnectionTimeout (connectionTimeoutMs)
-        .withNumRedirectsToFollow (redirectsFollowed);
+        .withNumRedirectsToFollow (0);
     {
         const std::lock_guard lock (streamLock);
         activeStream = stream.get();
     }
 
     // A stop signalled before the stream was published found nothing to cancel.
+    juce::String error;
     if (!threadShouldExit())
-        result.error = fetchDocument (*stream, result);
+        error = readAnswer (*stream, address, result, redirect);
 
     // A cancel from the message thread must never reach a destroyed stream.
     {
         const std::lock_guard lock (streamLock);
         activeStream = nullptr;
     }
-    stream.reset();
+    return error;
+}
+
+void UpdateChecker::run()
+{
+    Result result;
+    result.currentVersion = version;
+
+    auto address = documentAddress();
+    for (int redirects = 0;; ++redirects)
+    {
+        juce::String redirect;
+        result.error = request (address, result, redirect);
+        if (redirect.isEmpty() || threadShouldExit())
+            break;
+        // Only to https: no request, and none of its headers, ever goes out over a plain connection.
+        if (redirects == redirectsFollowed || !schemeOf (redirect).equalsIgnoreCase ("https"))
+        {
+            result.error = connectionFailed();
+            break;
+        }
+        address = redirect;
+    }
 
     if (threadShouldExit())
         return;

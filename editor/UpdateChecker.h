@@ -36,6 +36,10 @@ public:
     void run() override;
 
 private:
+    /** One request, without redirects, cancellable while it runs; a redirect's target goes into redirect. Returns
+        the failure's text, empty when there is none. */
+    juce::String request (const juce::String& address, Result& result, juce::String& redirect);
+
     juce::String version;
     std::function<void (Result)> onResult;
     juce::WebInputStream* activeStream = nullptr;

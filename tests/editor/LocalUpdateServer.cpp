@@ -18,6 +18,10 @@ void serve (const Scenario& scenario)
     plan->setProperty ("encoding", scenario.encoding);
     plan->setProperty ("framing", scenario.framing);
     plan->setProperty ("redirects", scenario.redirects);
+    juce::Array<juce::var> locations;
+    for (const auto& location : scenario.locations)
+        locations.add (location);
+    plan->setProperty ("locations", locations);
     plan->setProperty ("delay", scenario.delay);
     plan->setProperty ("stallAfter", scenario.stallAfter);
     plan->setProperty ("handshake", scenario.handshake);

@@ -13,6 +13,9 @@ struct Scenario
     const char* framing = "length";
     /** 302 answers before the final one. */
     int redirects = 0;
+    /** The Location of each 302 answer in turn, a pattern of {next} (the next hop's number), {port} and {plainPort}
+        (the server's and its plain-HTTP listener's); an empty one sends no Location. */
+    juce::StringArray locations = {"/morvane-pro.json?hop={next}"};
     /** Seconds of silence after the request before the answer. */
     double delay = 0;
     /** Body bytes sent before the server falls silent; -1 sends them all. */
@@ -24,7 +27,8 @@ struct Scenario
 /** Makes the server answer the next checks by the scenario and forgets the requests seen so far. */
 void serve (const Scenario& scenario);
 
-/** The requests the server has seen since the last serve(), oldest first. */
+/** The requests the server has seen since the last serve(), oldest first, with their scheme; a connection to the
+    plain-HTTP listener is also logged on its own as it is accepted, as a request over "http" with no method. */
 juce::Array<juce::var> requestsSeen();
 
 /** The values of a logged request's header, one per time it was sent; the name ignores case. */

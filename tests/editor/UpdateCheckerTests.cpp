@@ -164,12 +164,12 @@ protected:
             std::this_thread::sleep_for (10ms);
     }
 
-    void waitForRequest()
+    void waitForRequests (int count)
     {
         const auto start = Clock::now();
-        while (requestsSeen().isEmpty() && secondsSince (start) < 5)
+        while (requestsSeen().size() < count && secondsSince (start) < 5)
             std::this_thread::sleep_for (20ms);
-        ASSERT_FALSE (requestsSeen().isEmpty());
+        ASSERT_EQ (count, requestsSeen().size());
     }
 
     // Nothing may arrive after a stop, not even what was late on its way.
@@ -297,8 +297,6 @@ const OutcomeCase outcomeCases[] = {
      {true, true, "1.3.0", "https://veyrant.test/download", "it's [\"{" + bracketsBeyondTheLimit}},
     {"NotFound", {.status = 404, .body = newerDocument}, connectionFailed},
     {"ServerError", {.status = 500, .body = newerDocument}, connectionFailed},
-    {"ThreeRedirectsFollowed", {.body = newerDocument, .redirects = 3}, newer},
-    {"FourRedirectsRefused", {.body = newerDocument, .redirects = 4}, connectionFailed},
     {"CertificateNotTrusted", {.body = newerDocument, .handshake = "untrusted"}, connectionFailed},
     {"LargestBodyDeclared", {.body = paddedDocument (65536)}, newer},
     {"LargestBodyChunked", {.body = paddedDocument (65536), .framing = "chunked"}, newer},
@@ -310,6 +308,79 @@ const OutcomeCase outcomeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P (Rows, UpdateCheckOutcome, testing::ValuesIn (outcomeCases), RowName());
+
+struct RedirectCase
+{
+    const char* name;
+    Scenario scenario;
+    /** Whether the check reaches the document; otherwise it ends with the connection message. */
+    bool followed;
+    /** The paths asked for, in order; all over https. */
+    juce::StringArray paths;
+};
+
+using UpdateCheckRedirected = RowsAgainstServer<RedirectCase>;
+
+TEST_P (UpdateCheckRedirected, FollowsOnlyHttpsTargetsForAtMostThreeHops)
+{
+    const auto& row = GetParam();
+    serve (row.scenario);
+
+    const auto result = check();
+
+    EXPECT_EQ (row.followed, result.ok);
+    EXPECT_EQ (row.followed, result.updateAvailable);
+    EXPECT_EQ (textOf (row.followed ? Failure::none : Failure::connection), result.error);
+    juce::StringArray paths;
+    for (const auto& request : requestsSeen())
+    {
+        // A plain-HTTP connection shows here even when nothing was sent over it.
+        EXPECT_EQ (juce::String ("https"), request["scheme"].toString());
+        EXPECT_EQ (juce::String ("application/json"), headerValues (request, "Accept").joinIntoString (" | "));
+        EXPECT_EQ ("Morvane-Pro/" + juce::String (installedVersion), headerValues (request, "User-Agent").joinIntoString (" | "));
+        paths.add (request["path"].toString());
+    }
+    EXPECT_EQ (row.paths.joinIntoString (" "), paths.joinIntoString (" "));
+}
+
+const juce::StringArray threeHops{"/morvane-pro.json", "/morvane-pro.json?hop=1", "/morvane-pro.json?hop=2", "/morvane-pro.json?hop=3"};
+
+const RedirectCase redirectCases[] = {
+    {"ThreeRedirectsFollowed", {.body = newerDocument, .redirects = 3}, true, threeHops},
+    {"FourRedirectsRefused", {.body = newerDocument, .redirects = 4}, false, threeHops},
+    {"ThreeAbsoluteAddresses",
+     {.body = newerDocument, .redirects = 3, .locations = {"https://localhost:{port}/morvane-pro.json?hop={next}"}},
+     true,
+     threeHops},
+    {"OneRelativePath",
+     {.body = newerDocument, .redirects = 1, .locations = {"morvane-pro.json?hop={next}"}},
+     true,
+     {"/morvane-pro.json", "/morvane-pro.json?hop=1"}},
+    {"ThreeRelativePaths",
+     {.body = newerDocument,
+      .redirects = 3,
+      .locations = {"releases/v2/morvane-pro.json?hop={next}", "../morvane-pro.json?hop={next}", "?hop={next}"}},
+     true,
+     {"/morvane-pro.json", "/releases/v2/morvane-pro.json?hop=1", "/releases/morvane-pro.json?hop=2", "/releases/morvane-pro.json?hop=3"}},
+    {"ToPlainHttp",
+     {.body = newerDocument, .redirects = 1, .locations = {"http://127.0.0.1:{plainPort}/morvane-pro.json?hop={next}"}},
+     false,
+     {"/morvane-pro.json"}},
+    {"ToPlainHttpAfterTwoHttpsHops",
+     {.body = newerDocument,
+      .redirects = 3,
+      .locations = {"/morvane-pro.json?hop={next}", "https://localhost:{port}/morvane-pro.json?hop={next}",
+                    "http://localhost:{plainPort}/morvane-pro.json?hop={next}"}},
+     false,
+     {"/morvane-pro.json", "/morvane-pro.json?hop=1", "/morvane-pro.json?hop=2"}},
+    {"ToFtp",
+     {.body = newerDocument, .redirects = 1, .locations = {"ftp://127.0.0.1:{plainPort}/morvane-pro.json"}},
+     false,
+     {"/morvane-pro.json"}},
+    {"WithoutALocation", {.body = newerDocument, .redirects = 1, .locations = {""}}, false, {"/morvane-pro.json"}},
+};
+
+INSTANTIATE_TEST_SUITE_P (Rows, UpdateCheckRedirected, testing::ValuesIn (redirectCases), RowName());
 
 struct SilenceCase
 {
@@ -408,7 +479,7 @@ struct StopCase
 {
     const char* name;
     Scenario scenario;
-    /** Whether the stop waits until the server has the request; otherwise it comes after the pause. */
+    /** Whether the stop waits until the server has the last request; otherwise it comes after the pause. */
     bool afterTheRequest;
     std::chrono::milliseconds pause;
 };
@@ -421,7 +492,7 @@ protected:
         serve (GetParam().scenario);
         ASSERT_TRUE (startOnMessageThread());
         if (GetParam().afterTheRequest)
-            waitForRequest();
+            waitForRequests (GetParam().scenario.redirects + 1);
         std::this_thread::sleep_for (GetParam().pause);
     }
 };
@@ -464,6 +535,7 @@ const StopCase stopCases[] = {
     {"DuringTheTlsHandshake", {.body = newerDocument, .handshake = "none"}, false, 500ms},
     {"WhileTheServerIsSilent", {.body = newerDocument, .delay = 20}, true, 300ms},
     {"WhileTheBodyIsRead", {.body = newerDocument, .stallAfter = 40}, true, 300ms},
+    {"WhileTheServerIsSilentAfterARedirect", {.body = newerDocument, .redirects = 1, .delay = 20}, true, 300ms},
 };
 
 INSTANTIATE_TEST_SUITE_P (Rows, UpdateCheckStopped, testing::ValuesIn (stopCases), RowName());

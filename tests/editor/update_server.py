@@ -1,6 +1,6 @@
-"""A local HTTPS update server for the update checker's tests, on 127.0.0.1 only.
+"""A local HTTPS update server for the update checker's tests, on 127.0.0.1 only, with a plain-HTTP listener beside it.
 
-usage: update_server.py FOLDER PORT
+usage: update_server.py FOLDER PORT PLAIN_PORT
 
 FOLDER holds cert.pem and key.pem (trusted by the system store for the run), untrusted-cert.pem and
 untrusted-key.pem (never trusted), and scenario.json, which the tests rewrite before each check. Every
@@ -11,18 +11,24 @@ connection reads scenario.json afresh, so a test decides what its next check mee
   encoding     how the body's text is sent: "utf-8" or "utf-16" (with a byte-order mark)
   framing      "length" (Content-Length), "chunked", or "close" (no length; the end of the connection ends it)
   redirects    how many 302 answers come before the final response (0)
+  locations    the Location of each 302 answer in turn, as patterns of {next} (the next hop's number), {port}
+               and {plainPort}; an empty one sends no Location (["/morvane-pro.json?hop={next}"])
   delay        seconds of silence after the request, before any answer (0)
   stallAfter   body bytes sent before the server falls silent; -1 sends the whole body
   handshake    "trusted", "untrusted" (a certificate outside the store), or "none" (accept, never speak TLS)
 
-Every request is appended to requests.log as one JSON line (method, path, the headers as received). The
-server writes "ready" once it listens. Silences last at most HOLD_SECONDS, so every connection ends.
+The document is served at /morvane-pro.json in any folder. Every request is appended to requests.log as one
+JSON line (scheme, method, path, the headers as received). The plain-HTTP listener on PLAIN_PORT serves the
+same over plain HTTP and logs each connection as it accepts it, before reading anything (scheme "http",
+method empty), so that a client which connects at all shows. The server writes "ready" once both listen.
+Silences last at most HOLD_SECONDS, so every connection ends.
 """
 
 import json
 import os
 import ssl
 import sys
+import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, urlsplit
@@ -32,6 +38,8 @@ DOCUMENT_PATH = "/morvane-pro.json"
 
 folder = sys.argv[1]
 port = int(sys.argv[2])
+plain_port = int(sys.argv[3])
+log_lock = threading.Lock()
 
 
 def scenario():
@@ -52,6 +60,11 @@ def hold():
     time.sleep(HOLD_SECONDS)
 
 
+def log_seen(entry):
+    with log_lock, open(os.path.join(folder, "requests.log"), "a", encoding="utf-8") as f:
+        f.write(json.dumps(entry) + "\n")
+
+
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
@@ -59,9 +72,7 @@ class Handler(BaseHTTPRequestHandler):
         pass
 
     def log_request_seen(self):
-        entry = {"method": self.command, "path": self.path, "headers": self.headers.items()}
-        with open(os.path.join(folder, "requests.log"), "a", encoding="utf-8") as f:
-            f.write(json.dumps(entry) + "\n")
+        log_seen({"scheme": self.server.scheme, "method": self.command, "path": self.path, "headers": self.headers.items()})
 
     def send_head(self, status, length=None, extra=()):
         self.send_response(status)
@@ -80,11 +91,13 @@ class Handler(BaseHTTPRequestHandler):
         url = urlsplit(self.path)
         hop = int(parse_qs(url.query).get("hop", ["0"])[0])
 
-        if url.path != DOCUMENT_PATH:
+        if not url.path.endswith(DOCUMENT_PATH):
             self.send_head(404, 0)
             return
         if hop < plan.get("redirects", 0):
-            self.send_head(302, 0, [("Location", f"{DOCUMENT_PATH}?hop={hop + 1}")])
+            locations = plan.get("locations", [DOCUMENT_PATH + "?hop={next}"])
+            location = locations[hop % len(locations)].format(next=hop + 1, port=port, plainPort=plain_port)
+            self.send_head(302, 0, [("Location", location)] if location else [])
             return
         time.sleep(min(plan.get("delay", 0), HOLD_SECONDS))
 
@@ -110,6 +123,7 @@ class Handler(BaseHTTPRequestHandler):
 
 class Server(ThreadingHTTPServer):
     daemon_threads = True
+    scheme = "https"
 
     # The handshake happens on the connection's own thread, so a silent client never holds up the others.
     def finish_request(self, request, client_address):
@@ -129,7 +143,21 @@ class Server(ThreadingHTTPServer):
             connection.close()
 
 
+class PlainServer(ThreadingHTTPServer):
+    daemon_threads = True
+    scheme = "http"
+
+    def finish_request(self, request, client_address):
+        log_seen({"scheme": self.scheme, "method": "", "path": "", "headers": []})
+        try:
+            super().finish_request(request, client_address)
+        except OSError:
+            pass
+
+
 server = Server(("127.0.0.1", port), Handler)
+plain_server = PlainServer(("127.0.0.1", plain_port), Handler)
+threading.Thread(target=plain_server.serve_forever, daemon=True).start()
 with open(os.path.join(folder, "ready"), "w") as f:
     f.write(str(os.getpid()))
 server.serve_forever()
