@@ -2,6 +2,13 @@
 
 #include "core/MidiFile.h"
 #include "editor/PluginEditor.h"
+#include "plugin/DisplayText.h"
+
+#if !JUCE_WINDOWS
+#include "editor/PrivateFolder.h"
+
+#include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -27,9 +34,28 @@ juce::String chordFileStem (const mrv::Progression& progression)
     return names.joinIntoString ("-").substring (0, longestStem);
 }
 
+juce::File exportFolderBase()
+{
+#if JUCE_LINUX || JUCE_BSD
+    // The temporary folder is shared here: another user could make the folder first, or a link in its place.
+    const auto cache = juce::SystemStats::getEnvironmentVariable ("XDG_CACHE_HOME", {});
+    if (cache.startsWithChar ('/'))
+        return juce::File (cache);
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".cache");
+#else
+    return juce::File::getSpecialLocation (juce::File::tempDirectory);
+#endif
+}
+
 juce::File dragExportFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Veyrant").getChildFile ("Morvane");
+#if JUCE_WINDOWS
+    const auto folder = exportFolderBase().getChildFile ("Veyrant").getChildFile ("Morvane");
+    folder.createDirectory();
+    return folder;
+#else
+    return privateFolder (exportFolderBase(), {"Veyrant", "Morvane"}, geteuid());
+#endif
 }
 
 void removeExportsOlderThan (const juce::File& folder, juce::Time cutoff)
@@ -37,6 +63,12 @@ void removeExportsOlderThan (const juce::File& folder, juce::Time cutoff)
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*.mid", juce::File::findFiles))
         if (entry.getModificationTime() < cutoff)
             entry.getFile().deleteFile();
+}
+
+juce::File saveDialogFolder()
+{
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    return documents.isDirectory() ? documents : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 }
 
 bool writeMidiFile (const mrv::Progression& progression, const juce::File& file, const mrv::MidiOptions& options)
@@ -51,7 +83,9 @@ void MorvaneProEditor::exportDrag()
 {
     const auto progression = proProcessor.getProgression();
     const auto folder = dragExportFolder();
-    folder.createDirectory();
+    // A folder that is not the user's own is left alone: nothing written, nothing deleted.
+    if (folder == juce::File())
+        return;
     removeExportsOlderThan (folder, juce::Time::getCurrentTime() - juce::RelativeTime::days (3));
 
     const auto file = folder.getNonexistentChildFile (chordFileStem (progression), ".mid", false);
@@ -63,7 +97,7 @@ void MorvaneProEditor::exportDrag()
 void MorvaneProEditor::saveMidi()
 {
     const auto stem = chordFileStem (proProcessor.getProgression());
-    const auto initialFile = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (stem + ".mid");
+    const auto initialFile = saveDialogFolder().getChildFile (stem + ".mid");
     fileChooser = std::make_unique<juce::FileChooser> (juce::String::fromUTF8 ("Salvar acordes MIDI"), initialFile, "*.mid", true, false);
     fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
                               [save = saveResult()] (const juce::FileChooser& chooser) { save (chooser.getResult()); });
@@ -77,6 +111,10 @@ std::function<void (const juce::File&)> MorvaneProEditor::saveResult()
         if (editor == nullptr || chosen == juce::File())
             return;
         // The progression and options of this moment, under the name proposed before.
-        writeMidiFile (editor->proProcessor.getProgression(), chosen.withFileExtension ("mid"), editor->proProcessor.midiOptions());
+        const auto file = chosen.withFileExtension ("mid");
+        if (!writeMidiFile (editor->proProcessor.getProgression(), file, editor->proProcessor.midiOptions()))
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "MORVANE PRO",
+                                                    utf8 ("Não foi possível salvar o arquivo MIDI.\n\n") + file.getFullPathName(), "OK",
+                                                    editor.getComponent());
     };
 }

@@ -7,11 +7,20 @@
 /** The file name, without extension, of an exported progression: its chord names joined by "-". */
 juce::String chordFileStem (const mrv::Progression& progression);
 
-/** The folder that dragged files are written to, below the system's temporary folder. */
+/** Where the drag's folder lies: the user's cache folder on Linux, the per-user temporary folder elsewhere. */
+juce::File exportFolderBase();
+
+/**
+    The folder that dragged files are written to, Veyrant/Morvane below exportFolderBase(), made when missing.
+    On Linux and macOS the invalid file when it is not the user's own (see privateFolder).
+*/
 juce::File dragExportFolder();
 
 /** Deletes the "*.mid" files directly in folder whose last change is before cutoff. */
 void removeExportsOlderThan (const juce::File& folder, juce::Time cutoff);
+
+/** Where the save dialog starts: the documents folder, or the home folder where there is none. */
+juce::File saveDialogFolder();
 
 /** Writes the progression as a Standard MIDI File at exactly file's path; false when it could not. */
 bool writeMidiFile (const mrv::Progression& progression, const juce::File& file, const mrv::MidiOptions& options);

@@ -2,11 +2,16 @@
 
 #include "core/MidiFile.h"
 #include "editor/MidiExport.h"
+#include "editor/PrivateFolder.h"
 #include "plugin/CommandWord.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace stateTest;
 
@@ -345,11 +350,35 @@ int noteCount (const mrv::Progression& p)
     return notes;
 }
 
+/** Sets (or, given nothing, removes) an environment variable until the end of the scope. */
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment (const char* variable, std::optional<juce::String> value) : name (variable)
+    {
+        if (const auto* present = std::getenv (name))
+            previous = present;
+        set (value ? std::optional<std::string> (value->toStdString()) : std::nullopt);
+    }
+    ~ScopedEnvironment() { set (previous); }
+
+private:
+    void set (const std::optional<std::string>& value)
+    {
+        if (value)
+            setenv (name, value->c_str(), 1);
+        else
+            unsetenv (name);
+    }
+
+    const char* name;
+    std::optional<std::string> previous;
+};
+
 TEST (MidiExport, ADragWritesTheCoresFileIntoTheExportFolderUnderAFreshName)
 {
     ScratchFolder scratch;
-    const auto previous = juce::SystemStats::getEnvironmentVariable ("TMPDIR", {});
-    setenv ("TMPDIR", scratch.folder.getFullPathName().toRawUTF8(), 1);
+    ScopedEnvironment cache ("XDG_CACHE_HOME", scratch.folder.getFullPathName());
 
     OpenEditor open;
     setChoices (open.processor, {{"rhythm", 2}, {"length", 2}});
@@ -369,10 +398,206 @@ TEST (MidiExport, ADragWritesTheCoresFileIntoTheExportFolderUnderAFreshName)
     EXPECT_EQ (bytesOf (first), mrv::MidiFile::bytes (p, open.processor.midiOptions()));
     EXPECT_EQ (bytesOf (second), bytesOf (first));
     EXPECT_EQ (notesReadByMido (first), noteCount (p));
+}
 
-    setenv ("TMPDIR", previous.toRawUTF8(), 1);
-    if (previous.isEmpty())
-        unsetenv ("TMPDIR");
+mode_t modeOf (const juce::File& file)
+{
+    struct stat info;
+    return lstat (file.getFullPathName().toRawUTF8(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+TEST (MidiExport, TheDragFolderLiesInTheUsersCacheFolderForTheUserAlone)
+{
+    ScratchFolder scratch;
+    const auto home = scratch.folder.getChildFile ("home");
+    const auto ownCache = scratch.folder.getChildFile ("xdg cache");
+    home.createDirectory();
+    ScopedEnvironment homeVariable ("HOME", home.getFullPathName());
+    ScopedEnvironment temporary ("TMPDIR", scratch.folder.getFullPathName());
+
+    struct Case
+    {
+        std::optional<juce::String> cacheVariable;
+        juce::File base;
+    };
+    // A cache folder that is not named by an absolute path does not count.
+    for (const auto& c : {Case{std::nullopt, home.getChildFile (".cache")}, Case{"", home.getChildFile (".cache")},
+                          Case{"relative/cache", home.getChildFile (".cache")}, Case{"~/cache", home.getChildFile (".cache")},
+                          Case{ownCache.getFullPathName(), ownCache}})
+    {
+        SCOPED_TRACE (c.cacheVariable.value_or ("(unset)"));
+        ScopedEnvironment cache ("XDG_CACHE_HOME", c.cacheVariable);
+        const auto folder = dragExportFolder();
+        EXPECT_EQ (folder, c.base.getChildFile ("Veyrant").getChildFile ("Morvane"));
+        for (const auto& made : {c.base, folder.getParentDirectory(), folder})
+            EXPECT_EQ (modeOf (made), 0700) << made.getFullPathName();
+    }
+    EXPECT_FALSE (scratch.folder.getChildFile ("Veyrant").exists());
+}
+
+/** Everything below folder, links not followed: what a refused folder must leave as it was. */
+juce::String contentsOf (const juce::File& folder)
+{
+    juce::StringArray paths;
+    for (const auto& file : folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no))
+        paths.add (file.getFullPathName() + " " + juce::String (file.getLastModificationTime().toMilliseconds()));
+    paths.sort (false);
+    return paths.joinIntoString ("\n");
+}
+
+juce::File folderWithMode (const juce::File& folder, mode_t mode)
+{
+    folder.createDirectory();
+    chmod (folder.getFullPathName().toRawUTF8(), mode);
+    return folder;
+}
+
+/**
+    Gives folder to another user as far as the test can, and returns the owner to ask privateFolder for:
+    as root the folder goes to nobody (65534) and root is asked for; otherwise the folder stays the test's
+    and another user is asked for.
+*/
+uid_t handToAnotherUser (const juce::File& folder)
+{
+    if (geteuid() != 0)
+        return geteuid() + 1;
+    chown (folder.getFullPathName().toRawUTF8(), 65534, static_cast<gid_t> (-1));
+    return geteuid();
+}
+
+/** Veyrant/Morvane below base, each with its mode; returns Morvane. */
+juce::File exportFolders (const juce::File& base, mode_t veyrantMode, mode_t morvaneMode)
+{
+    return folderWithMode (folderWithMode (base.getChildFile ("Veyrant"), veyrantMode).getChildFile ("Morvane"), morvaneMode);
+}
+
+/** A scratch cache folder to prepare the export folder in, and a folder elsewhere that holds an old export. */
+struct ExportScene
+{
+    ScratchFolder scratch;
+    juce::File base = scratch.folder.getChildFile ("cache");
+    juce::File elsewhere = folderWithMode (scratch.folder.getChildFile ("elsewhere"), 0700);
+    juce::File old = fileAged (elsewhere.getChildFile ("old.mid"), 5);
+};
+
+/** The ways the export folder below base could have been prepared. */
+using Preparation = void (*) (const juce::File& base, const juce::File& elsewhere);
+
+void veyrantIsALink (const juce::File& base, const juce::File& elsewhere)
+{
+    base.createDirectory();
+    elsewhere.createSymbolicLink (base.getChildFile ("Veyrant"), false);
+}
+
+void morvaneIsALink (const juce::File& base, const juce::File& elsewhere)
+{
+    elsewhere.createSymbolicLink (folderWithMode (base.getChildFile ("Veyrant"), 0700).getChildFile ("Morvane"), false);
+}
+
+void othersMayWriteToMorvane (const juce::File& base, const juce::File&)
+{
+    fileAged (exportFolders (base, 0700, 0777).getChildFile ("old.mid"), 5);
+}
+
+TEST (PrivateFolder, IsMadeForTheUserAloneAndRefusedUntouchedWhenAnotherUserCouldReachIt)
+{
+    struct Case
+    {
+        const char* name;
+        Preparation prepare;
+        const char* handedOver; // the part of the folder, below base, that belongs to another user
+        mode_t acceptedMode;    // 0: refused
+    };
+    const auto userOnly = [] (const juce::File& base, const juce::File&) { exportFolders (base, 0700, 0700); };
+    const Case cases[] = {
+        {"nothing there yet", [] (const juce::File&, const juce::File&) {}, nullptr, 0700},
+        {"made before, for everyone to read", [] (const juce::File& base, const juce::File&) { exportFolders (base, 0755, 0755); }, nullptr,
+         0755},
+        {"Veyrant a link", veyrantIsALink, nullptr, 0},
+        {"Morvane a link", morvaneIsALink, nullptr, 0},
+        {"Morvane a file",
+         [] (const juce::File& base, const juce::File&)
+         { fileAged (folderWithMode (base.getChildFile ("Veyrant"), 0700).getChildFile ("Morvane"), 5); },
+         nullptr, 0},
+        {"others may write to Morvane", othersMayWriteToMorvane, nullptr, 0},
+        {"the group may write to Veyrant", [] (const juce::File& base, const juce::File&) { exportFolders (base, 0770, 0700); }, nullptr,
+         0},
+        {"Morvane another user's", userOnly, "Veyrant/Morvane", 0},
+        {"Veyrant another user's", userOnly, "Veyrant", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ExportScene scene;
+        c.prepare (scene.base, scene.elsewhere);
+        const auto owner = c.handedOver == nullptr ? geteuid() : handToAnotherUser (scene.base.getChildFile (c.handedOver));
+        const auto before = contentsOf (scene.scratch.folder);
+
+        const auto folder = privateFolder (scene.base, {"Veyrant", "Morvane"}, owner);
+        if (c.acceptedMode == 0)
+        {
+            EXPECT_EQ (folder, juce::File());
+            EXPECT_EQ (contentsOf (scene.scratch.folder), before);
+            continue;
+        }
+        EXPECT_EQ (folder, scene.base.getChildFile ("Veyrant").getChildFile ("Morvane"));
+        EXPECT_TRUE (folder.isDirectory());
+        EXPECT_EQ (modeOf (folder.getParentDirectory()), c.acceptedMode);
+        EXPECT_EQ (modeOf (folder), c.acceptedMode);
+    }
+}
+
+TEST (MidiExport, ADragIntoAFolderAnotherUserCouldReachWritesAndDeletesNothing)
+{
+    struct Case
+    {
+        const char* name;
+        Preparation prepare;
+    };
+    for (const auto& c : {Case{"Veyrant a link", veyrantIsALink}, Case{"Morvane a link", morvaneIsALink},
+                          Case{"others may write to Morvane", othersMayWriteToMorvane}})
+    {
+        SCOPED_TRACE (c.name);
+        ExportScene scene;
+        c.prepare (scene.base, scene.elsewhere);
+        ScopedEnvironment cache ("XDG_CACHE_HOME", scene.base.getFullPathName());
+        OpenEditor open;
+        const auto before = contentsOf (scene.scratch.folder);
+        open.probe.exportDrag();
+        EXPECT_EQ (contentsOf (scene.scratch.folder), before);
+        EXPECT_TRUE (scene.old.existsAsFile());
+    }
+}
+
+TEST (MidiSave, TheDialogStartsInTheDocumentsFolderOrElseInTheHomeFolder)
+{
+    struct Case
+    {
+        const char* name;
+        const char* documentsFolder; // made below home when set
+        const char* userDirs;        // the contents of ~/.config/user-dirs.dirs when set
+        const char* expected;        // below home
+    };
+    const Case cases[] = {
+        {"no documents folder", nullptr, nullptr, ""},
+        {"the usual documents folder", "Documents", nullptr, "Documents"},
+        {"the documents folder the desktop names", "Documentos", "XDG_DOCUMENTS_DIR=\"$HOME/Documentos\"\n", "Documentos"},
+        {"a named documents folder that is missing", nullptr, "XDG_DOCUMENTS_DIR=\"$HOME/Documentos\"\n", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ScratchFolder home;
+        ScopedEnvironment homeVariable ("HOME", home.folder.getFullPathName());
+        if (c.documentsFolder != nullptr)
+            home.folder.getChildFile (c.documentsFolder).createDirectory();
+        if (c.userDirs != nullptr)
+        {
+            home.folder.getChildFile (".config").createDirectory();
+            home.folder.getChildFile (".config/user-dirs.dirs").replaceWithText (c.userDirs);
+        }
+        EXPECT_EQ (saveDialogFolder(), home.folder.getChildFile (c.expected));
+    }
 }
 
 TEST (MidiSave, TheChosenFileGetsTheMidExtensionInAnyFolderAndCancellingWritesNothing)

@@ -1,3 +1,4 @@
+#include "AlertsOnScreen.h"
 #include "EditorOnScreen.h"
 #include "LocalUpdateServer.h"
 #include "editor/UpdatePrompt.h"
@@ -116,65 +117,6 @@ struct FakeBrowser
         return lines;
     }
 };
-
-/** The alert windows on screen, read on the message thread. */
-struct Alert
-{
-    juce::String title;
-    juce::MessageBoxIconType icon;
-    juce::StringArray buttons;
-};
-
-std::vector<Alert> alertsShown()
-{
-    std::vector<Alert> alerts;
-    onMessageThread (
-        [&]
-        {
-            for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-                if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
-                {
-                    Alert a{alert->getName(), alert->getAlertType(), {}};
-                    for (auto* child : alert->getChildren())
-                        if (auto* button = dynamic_cast<juce::TextButton*> (child))
-                            a.buttons.add (button->getButtonText());
-                    alerts.push_back (a);
-                }
-        });
-    return alerts;
-}
-
-std::vector<Alert> waitForAlerts (std::chrono::milliseconds patience)
-{
-    for (auto waited = 0ms; waited < patience; waited += 50ms)
-    {
-        if (auto alerts = alertsShown(); !alerts.empty())
-            return alerts;
-        std::this_thread::sleep_for (50ms);
-    }
-    return {};
-}
-
-/** Clicks a button of the alert on screen, as the user would. */
-void clickAlertButton (const juce::String& text)
-{
-    onMessageThread (
-        [&]
-        {
-            for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-                if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
-                    alert->triggerButtonClick (text);
-        });
-    std::this_thread::sleep_for (200ms);
-    drainMessageThread();
-}
-
-void closeAlerts()
-{
-    for (const auto& alert : alertsShown())
-        for (const auto& button : alert.buttons)
-            clickAlertButton (button);
-}
 
 TEST (UpdatePrompt, EachResultShowsItsBoxAndOnlyTheDownloadButtonOpensTheAddress)
 {

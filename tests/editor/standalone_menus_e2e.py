@@ -70,10 +70,12 @@ def main(program, artefacts):
                 column = tempos[0] + 40 if tempos[0] < x else tempos[0] + tempos[2] - 40
                 app.click_screen(column, tempos[1] + 1 + 5 * 34 + 17)
 
-        # The drag button writes the chords into the temporary folder before the drag leaves the window.
+        # The drag button writes the chords into the user's own cache folder, never the shared temporary one,
+        # before the drag leaves the window.
         app.drag(1215, 800, 24)
-        exports = os.path.join(app.temporary_folder(), "Veyrant", "Morvane")
+        exports = os.path.join(app.home, ".cache", "Veyrant", "Morvane")
         dragged = sorted(os.listdir(exports)) if os.path.isdir(exports) else []
+        check(not os.path.exists(os.path.join(app.temporary_folder(), "Veyrant")), "the drag leaves the temporary folder alone")
 
         app.quit()
         properties, parameters = app.saved_state()

@@ -76,8 +76,9 @@ class Standalone:
         os.makedirs(artefacts, exist_ok=True)
 
     def start(self):
-        # The temporary folder lies in the fresh home too, so dragged files can be found and go with it.
+        # The temporary and cache folders lie in the fresh home too, so dragged files can be found and go with it.
         env = dict(os.environ, HOME=self.home, TMPDIR=self.temporary_folder())
+        env.pop("XDG_CACHE_HOME", None)
         self.process = subprocess.Popen([self.program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         window = run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Morvane$").split()[0]
         self.window = window
