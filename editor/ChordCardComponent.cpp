@@ -76,11 +76,12 @@ void ChordCardComponent::mouseDown (const juce::MouseEvent& e)
 
 void ChordCardComponent::mouseUp (const juce::MouseEvent& e)
 {
-    // A popup click acted on the press; the release point alone picks the action.
-    if (e.mods.isPopupMenu() || !active)
+    // A popup click acted on the press. The release point alone picks the action, and a release
+    // outside the card (over another card, say) takes the press back.
+    const auto point = e.position;
+    if (e.mods.isPopupMenu() || !active || !getLocalBounds().toFloat().contains (point))
         return;
 
-    const auto point = e.position;
     if (variationArea().contains (point))
     {
         if (onVariation)

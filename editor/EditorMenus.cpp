@@ -8,29 +8,33 @@
 namespace
 {
 
-/** One chord of the chord-choice menu; the mouse entering it auditions the chord. */
+/** One chord of the chord-choice menu: the pointer moving onto it auditions the chord, a click on it picks it.
+    The entry picks itself: the framework would also pick the entry under the pointer when the press that
+    opened the menu is let go there. That release goes to the card that was pressed, never to an entry. */
 class ChordChoiceMenuItem : public juce::PopupMenu::CustomComponent
 {
 public:
     ChordChoiceMenuItem (juce::String name, std::function<void()> hoverAction)
-        : CustomComponent (true), chordName (std::move (name)), onHover (std::move (hoverAction))
+        : CustomComponent (false), chordName (std::move (name)), onHover (std::move (hoverAction))
     {
+        setTitle (chordName);
     }
 
     ~ChordChoiceMenuItem() override = default;
 
-    void mouseEnter (const juce::MouseEvent&) override
-    {
-        hovered = true;
-        repaint();
-        if (onHover)
-            onHover();
-    }
+    void mouseEnter (const juce::MouseEvent& e) override { hoverOnceMoved (e); }
+    void mouseMove (const juce::MouseEvent& e) override { hoverOnceMoved (e); }
 
     void mouseExit (const juce::MouseEvent&) override
     {
         hovered = false;
         repaint();
+    }
+
+    void mouseUp (const juce::MouseEvent& e) override
+    {
+        if (getLocalBounds().contains (e.getPosition()))
+            triggerMenuItem();
     }
 
     void paint (juce::Graphics& g) override
@@ -48,9 +52,31 @@ public:
         idealHeight = 32;
     }
 
+    // Picking itself, the entry is no longer wrapped for accessibility by the framework.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override
+    {
+        return std::make_unique<juce::AccessibilityHandler> (
+            *this, juce::AccessibilityRole::menuItem,
+            juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press, [this] { triggerMenuItem(); }));
+    }
+
     juce::String chordName;
     std::function<void()> onHover;
     bool hovered = false;
+
+private:
+    /** An entry that appears under the resting pointer, where the press that opened the menu was, is not
+        hovered until the pointer moves; the framework's menus count a move of two pixels or less as none. */
+    void hoverOnceMoved (const juce::MouseEvent& e)
+    {
+        constexpr float restingDistance = 2.0f;
+        if (hovered || localPointToGlobal (e.position).getDistanceFrom (e.source.getLastMouseDownPosition()) <= restingDistance)
+            return;
+        hovered = true;
+        repaint();
+        if (onHover)
+            onHover();
+    }
 };
 
 /** Tempo synchronisation is on: the raw "bpmSync" value above one half. */
@@ -198,4 +224,16 @@ std::function<void (int)> MorvaneProEditor::settingsResult (bool syncWasOn)
             editor->checkForUpdates();
         }
     };
+}
+
+void MorvaneProEditor::closeMenus()
+{
+    // The editor's menus are the modal components drawn with its look and feel.
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    for (int i = modal.getNumModalComponents(); --i >= 0;)
+        if (auto* menu = modal.getModalComponent (i); menu != nullptr && &menu->getLookAndFeel() == &lookAndFeel)
+        {
+            menu->exitModalState (0);
+            menu->setVisible (false);
+        }
 }

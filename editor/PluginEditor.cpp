@@ -184,6 +184,7 @@ MorvaneProEditor::MorvaneProEditor (MorvaneProProcessor& p) : AudioProcessorEdit
 
 MorvaneProEditor::~MorvaneProEditor()
 {
+    closeMenus();
     stopTimer();
     updateChecker.cancelAndWait();
     fileChooser.reset();

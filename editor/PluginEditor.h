@@ -61,6 +61,8 @@ private:
     void showSettings();
     juce::PopupMenu settingsMenu();
     std::function<void (int)> settingsResult (bool syncWasOn);
+    /** Takes down the menus the editor left open; the framework would keep them after the editor is gone. */
+    void closeMenus();
 
     // MIDI export and the update check
     void exportDrag();

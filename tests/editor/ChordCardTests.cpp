@@ -386,17 +386,72 @@ TEST (ChordCardMouse, HoverFollowsTheMouseOnEveryCard)
     }
 }
 
-TEST (ChordCardMouse, CallbacksLeftEmptyAreSkipped)
+TEST (ChordCardMouse, AReleaseOutsideTheCardDoesNothing)
 {
-    ChordCardComponent card;
-    card.setSize (310, 252);
-    card.selected = true;
-    for (const auto at : {juce::Point<float> (150.0f, 120.0f), {254.0f, 28.0f}, {222.0f, 29.0f}, {288.0f, 28.0f}})
+    struct Row
     {
-        card.mouseDown (mouseEvent (card, at, juce::ModifierKeys::rightButtonModifier));
-        card.mouseUp (mouseEvent (card, at));
+        const char* name;
+        juce::Point<float> pressed, released;
+        const char* calls;
+    };
+    // Cards are 310 wide with a gap before the next one; the right and bottom edges are outside.
+    const Row rows[] = {
+        {"body, released left of the card", {150.0f, 120.0f}, {-0.5f, 120.0f}, ""},
+        {"body, released over the next card", {150.0f, 120.0f}, {350.0f, 120.0f}, ""},
+        {"lock, released on the right edge", {254.0f, 28.0f}, {310.0f, 28.0f}, ""},
+        {"variation, released on the bottom edge", {222.0f, 29.0f}, {222.0f, 252.0f}, ""},
+        {"play area, released above the card", {288.0f, 28.0f}, {288.0f, -0.5f}, ""},
+        {"body, released far away", {150.0f, 120.0f}, {-400.0f, 900.0f}, ""},
+        {"body, released in the top left corner", {150.0f, 120.0f}, {0.0f, 0.0f}, "select play "},
+        {"body, released in the bottom right corner", {150.0f, 120.0f}, {309.9f, 251.9f}, "select play "},
+        {"lock, released on the body", {254.0f, 28.0f}, {150.0f, 120.0f}, "select play "},
+        {"body, released on the lock", {150.0f, 120.0f}, {254.0f, 28.0f}, "lock "},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        Card card;
+        card.card.mouseDown (mouseEvent (card.card, row.pressed));
+        card.card.mouseUp (mouseEvent (card.card, row.released, row.pressed));
+        EXPECT_EQ (card.calls, row.calls);
     }
-    SUCCEED();
+}
+
+TEST (ChordCardMouse, EachCallbackIsCalledWhateverTheOthersAreLeftEmpty)
+{
+    struct Row
+    {
+        const char* kept;
+        juce::Point<float> at;
+        juce::ModifierKeys modifiers;
+        const char* calls;
+    };
+    const auto left = juce::ModifierKeys::leftButtonModifier;
+    const auto right = juce::ModifierKeys::rightButtonModifier;
+    const Row rows[] = {
+        {"play", {150.0f, 120.0f}, left, "play "},   {"select", {150.0f, 120.0f}, left, "select "},
+        {"play", {254.0f, 28.0f}, left, ""},         {"select", {222.0f, 29.0f}, left, ""},
+        {"lock", {254.0f, 28.0f}, left, "lock "},    {"variation", {222.0f, 29.0f}, left, "variation "},
+        {"menu", {150.0f, 120.0f}, right, "menu2 "}, {"play", {150.0f, 120.0f}, right, ""},
+    };
+    for (const auto& row : rows)
+    {
+        const std::string kept = row.kept;
+        SCOPED_TRACE (kept + " at " + row.at.toString().toStdString());
+        Card card ({.selected = true});
+        if (kept != "select")
+            card.card.onSelect = nullptr;
+        if (kept != "variation")
+            card.card.onVariation = nullptr;
+        if (kept != "lock")
+            card.card.onLock = nullptr;
+        if (kept != "play")
+            card.card.onPlay = nullptr;
+        if (kept != "menu")
+            card.card.onMenu = nullptr;
+        card.click (row.at, row.modifiers);
+        EXPECT_EQ (card.calls, row.calls);
+    }
 }
 
 } // namespace

@@ -201,10 +201,26 @@ TEST (ThemeIcons, ClockHasACircleInsetByTwoAndTwoHands)
     EXPECT_TRUE (colourNear (canvas.at (40.0f, 31.8f), juce::Colours::red, 40)); // the other, to (45, 33)
     EXPECT_EQ (canvas.at (30.0f, 40.0f).getAlpha(), 0);
 
-    // A box smaller than 4 by 4 gives the circle no room; the hands are still drawn.
-    Canvas small (10, 10);
+    // A box smaller than 4 by 4 leaves the circle an empty box at (x + 2, y + 2), which the stroke makes a dot
+    // of the line's width; the hands keep to the box's own measures: (3.5, 7) to the centre (3.5, 3.5), then
+    // on to (0, 6.5).
+    Canvas small (10, 10, 16);
     small.paint ([] (juce::Graphics& g) { MorvaneTheme::drawHistoryIcon (g, {2.0f, 2.0f, 3.0f, 3.0f}, juce::Colours::red); });
-    EXPECT_GT (small.countPainted ({0.0f, 0.0f, 10.0f, 10.0f}), 0);
+    Canvas expected (10, 10, 16);
+    expected.paint (
+        [] (juce::Graphics& g)
+        {
+            g.setColour (juce::Colours::red);
+            g.fillEllipse (4.0f - 0.85f, 4.0f - 0.85f, 1.7f, 1.7f);
+            g.drawLine (3.5f, 7.0f, 3.5f, 3.5f, 1.7f);
+            g.drawLine (3.5f, 3.5f, 0.0f, 6.5f, 1.7f);
+        });
+    EXPECT_EQ (small.countDifferences (expected, {0.0f, 0.0f, 10.0f, 10.0f}, 8), 0);
+    const auto drawn = small.paintedBounds ({0.0f, 0.0f, 10.0f, 10.0f});
+    EXPECT_NEAR (drawn.getRight(), 4.0f + 0.85f, 0.1f);
+    EXPECT_NEAR (drawn.getBottom(), 7.0f, 0.2f);
+    EXPECT_TRUE (colourNear (small.at (3.5f, 6.5f), juce::Colours::red, 10)); // the upright hand, below the centre
+    EXPECT_TRUE (colourNear (small.at (1.0f, 5.6f), juce::Colours::red, 10)); // the other, toward the left
 }
 
 } // namespace

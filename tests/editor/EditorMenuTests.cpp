@@ -178,11 +178,31 @@ TEST (ChordMenu, HandlersDoNothingOnceTheEditorIsGone)
     EXPECT_EQ (open.processor.getProgression().identity, identity);
 }
 
-TEST (ChordMenu, PositionsOutsideTheProgressionHaveNoChoices)
+TEST (ChordMenu, AnEntryUnderTheRestingPointerIsHeardOnlyOnceThePointerMoves)
 {
     OpenEditor open;
-    EXPECT_TRUE (open.processor.chordChoices (6).empty());
-    EXPECT_TRUE (itemsOf (open.probe.chordChoiceMenu (6)).empty());
+    const auto choices = open.processor.chordChoices (2);
+    const auto menu = open.probe.chordChoiceMenu (2);
+    auto* entry = itemsOf (menu).front().custom;
+    // The entry on no screen, placed so that the point of the last press lies at (10, 10) inside it.
+    const auto pressedAt = juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownPosition();
+    entry->setBounds (juce::roundToInt (pressedAt.x) - 10, juce::roundToInt (pressedAt.y) - 10, 230, 32);
+    MorvaneProProcessorProbe::clearCommand (open.processor);
+
+    entry->mouseEnter (mouseEvent (*entry, {10.0f, 10.0f}));
+    entry->mouseMove (mouseEvent (*entry, {12.0f, 10.0f}));
+    EXPECT_EQ (open.command(), commandWord::none);
+    entry->mouseMove (mouseEvent (*entry, {13.0f, 10.0f}));
+    EXPECT_EQ (open.command(), commandWord::playCandidate + 2);
+    EXPECT_EQ (MorvaneProProcessorProbe::auditionDegree (open.processor), choices.front().degree);
+
+    // Once heard, moving on within the entry plays it no more; entering again does.
+    MorvaneProProcessorProbe::clearCommand (open.processor);
+    entry->mouseMove (mouseEvent (*entry, {40.0f, 12.0f}));
+    EXPECT_EQ (open.command(), commandWord::none);
+    entry->mouseExit (mouseEvent (*entry, {240.0f, 12.0f}));
+    entry->mouseEnter (mouseEvent (*entry, {40.0f, 12.0f}));
+    EXPECT_EQ (open.command(), commandWord::playCandidate + 2);
 }
 
 TEST (SettingsMenu, ShowsSyncTheTempoSubmenuTheUpdateItemAndTheMaker)

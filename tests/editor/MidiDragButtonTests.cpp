@@ -69,16 +69,46 @@ TEST (MidiDragButton, StartsOncePerPress)
     EXPECT_EQ (b.starts, 2);
 }
 
-TEST (MidiDragButton, WithoutAHandlerADragStaysAnOrdinaryPress)
+TEST (MidiDragButton, WhatTheExportDoesNotTakeReachesTheButtonsOwnHandling)
 {
+    struct Row
+    {
+        const char* name;
+        bool handler;
+        juce::Point<float> to;
+        bool downAfterTheDrag;
+    };
+    // The button's own drag handling asks whether the pointer is over it, and a button on no screen never
+    // has it: a drag that reaches that handling lets the button go. One the export takes never reaches it.
+    const Row rows[] = {
+        {"no handler, a long drag", false, {150.0f, 30.0f}, false},
+        {"a drag of five units", true, {105.0f, 30.0f}, false},
+        {"a drag the export takes", true, {150.0f, 30.0f}, true},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        Button b;
+        b.button.setVisible (true);
+        if (!row.handler)
+            b.button.onDragStart = nullptr;
+        b.press ({100.0f, 30.0f});
+        EXPECT_TRUE (b.button.isDown());
+        b.drag (row.to);
+        EXPECT_EQ (b.button.isDown(), row.downAfterTheDrag);
+        EXPECT_EQ (b.starts, row.handler && row.downAfterTheDrag ? 1 : 0);
+    }
+
+    // A press and release in place, without a handler, is the button's ordinary click.
     Button b;
+    b.button.setVisible (true);
     b.button.onDragStart = nullptr;
+    int clicks = 0;
+    b.button.onClick = [&clicks] { ++clicks; };
     b.press ({100.0f, 30.0f});
-    b.drag ({150.0f, 30.0f});
-    EXPECT_FALSE (b.button.dragging);
-    b.release ({150.0f, 30.0f});
-    EXPECT_FALSE (b.button.dragging);
-    EXPECT_EQ (b.starts, 0);
+    b.release ({100.0f, 30.0f});
+    EXPECT_EQ (clicks, 1);
+    EXPECT_FALSE (b.button.isDown());
 }
 
 } // namespace

@@ -170,12 +170,26 @@ TEST (PopupMenuDrawing, ARowNarrowerThanItsColumnsLeavesTheTextNoRoom)
     EXPECT_EQ (tiny.countPainted ({0.0f, 0.0f, 7.0f, 34.0f}), 0);
 }
 
-TEST (PopupMenuMetrics, NonMacBuildsUseTheWindowsValues)
+// What the build's own platform must use: the macOS build the larger values, every other build the Windows
+// ones; an item with no standard height is the menu font's height times the factor, rounded.
+#if JUCE_MAC
+const PopupMenuMetrics& platformValues = macPopupMenuMetrics;
+constexpr int platformEmptyItemHeight = 28;
+#else
+const PopupMenuMetrics& platformValues = windowsPopupMenuMetrics;
+constexpr int platformEmptyItemHeight = 22;
+#endif
+
+TEST (PopupMenuMetrics, EachBuildUsesItsPlatformsValues)
 {
-    EXPECT_EQ (popupMenuMetrics.itemTextSize, 15.0f);
-    EXPECT_EQ (popupMenuMetrics.menuFontSize, 16.0f);
-    EXPECT_EQ (popupMenuMetrics.leastItemHeight, 34);
-    EXPECT_EQ (popupMenuMetrics.itemHeightFactor, 1.35f);
+    EXPECT_EQ (popupMenuMetrics.itemTextSize, platformValues.itemTextSize);
+    EXPECT_EQ (popupMenuMetrics.menuFontSize, platformValues.menuFontSize);
+    EXPECT_EQ (popupMenuMetrics.leastItemHeight, platformValues.leastItemHeight);
+    EXPECT_EQ (popupMenuMetrics.itemHeightFactor, platformValues.itemHeightFactor);
+    EXPECT_EQ (windowsPopupMenuMetrics.itemTextSize, 15.0f);
+    EXPECT_EQ (windowsPopupMenuMetrics.menuFontSize, 16.0f);
+    EXPECT_EQ (windowsPopupMenuMetrics.leastItemHeight, 34);
+    EXPECT_EQ (windowsPopupMenuMetrics.itemHeightFactor, 1.35f);
     EXPECT_EQ (macPopupMenuMetrics.itemTextSize, 17.0f);
     EXPECT_EQ (macPopupMenuMetrics.menuFontSize, 18.0f);
     EXPECT_EQ (macPopupMenuMetrics.leastItemHeight, 38);
@@ -183,8 +197,8 @@ TEST (PopupMenuMetrics, NonMacBuildsUseTheWindowsValues)
 
     ProLookAndFeel lookAndFeel;
     const auto font = lookAndFeel.getPopupMenuFont();
-    EXPECT_FLOAT_EQ (font.getHeight(), 16.0f);
-    EXPECT_EQ (font.getTypefacePtr(), MorvaneTheme::font (16.0f, false).getTypefacePtr());
+    EXPECT_FLOAT_EQ (font.getHeight(), platformValues.menuFontSize);
+    EXPECT_EQ (font.getTypefacePtr(), MorvaneTheme::font (platformValues.menuFontSize, false).getTypefacePtr());
 }
 
 TEST (PopupMenuMetrics, IdealItemSizesForBothPlatforms)
@@ -223,8 +237,8 @@ TEST (PopupMenuMetrics, IdealItemSizesForBothPlatforms)
     ProLookAndFeel lookAndFeel;
     int width = 0, height = 0;
     lookAndFeel.getIdealPopupMenuItemSize ("", false, 0, width, height);
-    EXPECT_EQ (height, 22);
-    EXPECT_EQ (width, 44);
+    EXPECT_EQ (height, platformEmptyItemHeight);
+    EXPECT_EQ (width, 2 * platformEmptyItemHeight);
 }
 
 } // namespace
