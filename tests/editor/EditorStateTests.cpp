@@ -202,10 +202,10 @@ TEST (EditorAndHost, RhythmSegmentsFollowTheParameterHoweverItChanges)
     open.processor.setChoice ("rhythm", 2);
     EXPECT_EQ (open.probe.rhythmSegments().selected, 2);
     onAnotherThread ([&] { open.processor.setChoice ("rhythm", 1); });
-    pumpMessages (50);
+    open.probe.tick();
     EXPECT_EQ (open.probe.rhythmSegments().selected, 1);
     onAnotherThread ([&] { restore (open.processor, aProject()); });
-    pumpMessages (50);
+    open.probe.tick();
     EXPECT_EQ (open.probe.rhythmSegments().selected, 2);
     EXPECT_EQ (open.historySize(), 0u);
 }
