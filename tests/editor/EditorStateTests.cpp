@@ -1,6 +1,7 @@
 // The window against a host that restores states, sends values again and moves parameters, from the
 // message thread and from threads of its own: the document stays the host's, the window shows it.
 
+#include "../plugin/HostThreads.h"
 #include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,6 @@ using namespace stateTest;
 
 namespace
 {
-
-/** Runs f on a thread of its own, the way a host calls in from outside the message thread. */
-template<typename F> void onAnotherThread (F&& f)
-{
-    std::thread host (std::forward<F> (f));
-    host.join();
-}
 
 /** Runs f on a thread of its own that holds the message manager's lock, as the Linux VST3 wrapper builds
     its window; this thread goes on delivering messages meanwhile, which the lock needs. */
@@ -144,15 +138,9 @@ TEST (EditorAndHost, ValuesSentAgainChangeNothing)
     restore (open.processor, aProject());
     pumpMessages (20);
     const auto before = documentOf (open.processor);
-    const auto sendAll = [&open]
-    {
-        for (auto* parameter : open.processor.getParameters())
-            parameter->setValueNotifyingHost (parameter->getValue());
-    };
     for (int round = 0; round < 3; ++round)
     {
-        sendAll();
-        onAnotherThread (sendAll);
+        sendEveryValueAgain (open.processor);
         pumpMessages (50);
         open.probe.tick();
     }

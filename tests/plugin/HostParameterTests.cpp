@@ -1,9 +1,8 @@
+#include "HostThreads.h"
 #include "MessagePump.h"
 #include "StateTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <thread>
 
 using namespace stateTest;
 
@@ -13,21 +12,7 @@ namespace
 /** Writes a parameter from a thread of its own, as a host's automation or generic controls do. */
 void setFromAnotherThread (MorvaneProProcessor& processor, const char* id, int value)
 {
-    std::thread host ([&] { processor.setChoice (id, value); });
-    host.join();
-}
-
-/** Sends every parameter's present value again, from a host thread and from this one, as hosts do at load. */
-void sendEveryValueAgain (MorvaneProProcessor& processor)
-{
-    const auto sendAll = [&processor]
-    {
-        for (auto* parameter : processor.getParameters())
-            parameter->setValueNotifyingHost (parameter->getValue());
-    };
-    std::thread host (sendAll);
-    host.join();
-    sendAll();
+    onAnotherThread ([&] { processor.setChoice (id, value); });
 }
 
 /** Long enough for several ticks of the processor's timer. */
