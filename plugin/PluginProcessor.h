@@ -150,6 +150,9 @@ private:
     /** Follows the parameters on the message thread, window or not; hosts automate them on the audio thread. */
     void timerCallback() override;
 
+    /** The saved progression, the locks and one child per parameter with its current value: all that a restore reads. */
+    juce::ValueTree stateThisBuildReads() const;
+
     // Serialises the state calls of host threads with the message thread's commands: every writer of
     // the slots, the generator, the locks and the tree's saved properties. The audio thread never takes it.
     juce::CriticalSection stateLock;

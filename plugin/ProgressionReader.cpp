@@ -60,6 +60,8 @@ bool readChord (const juce::String& piece, bool clampVelocity, mrv::Chord& chord
     chord.noteCount = std::clamp (readInt (fields[3]), 1, 5);
     chord.velocity = clampVelocity ? std::clamp (readInt (fields[4]), 1, 127) : readInt (fields[4]);
     chord.name = fields[5].toStdString();
+    if (chord.name.size() > maxChordNameLength)
+        return false;
     const auto notes = split (fields[6], ".");
     if (notes.size() != chord.noteCount)
         return false;

@@ -7,6 +7,10 @@
 #include <array>
 #include <optional>
 
+/** The longest chord name a stored string may carry, in bytes. The plug-in's own names have a few characters;
+    the bound keeps a saved state, whose writer may spell one character as five, within what a restore reads. */
+inline constexpr size_t maxChordNameLength = 32;
+
 /** The progression of a version-3 or version-2 progression string; nothing when any rule refuses it. */
 std::optional<mrv::Progression> readProgression (const juce::String& text);
 

@@ -81,12 +81,37 @@ void MorvaneProProcessor::persistProgression()
     parameterState.state.setProperty ("locksV2", juce::String (lockText (lockSnapshot())), nullptr);
 }
 
+juce::ValueTree MorvaneProProcessor::stateThisBuildReads() const
+{
+    const auto& full = parameterState.state;
+    juce::ValueTree state (full.getType());
+    for (const auto* name : {"progressionV2", "locksV2"})
+        state.setProperty (name, full.getProperty (name), nullptr);
+    for (const auto* parameter : getParameters())
+    {
+        const auto& id = dynamic_cast<const juce::RangedAudioParameter&> (*parameter).paramID;
+        juce::ValueTree child ("PARAM");
+        child.setProperty ("id", id, nullptr);
+        child.setProperty ("value", parameterState.getRawParameterValue (id)->load(), nullptr);
+        state.appendChild (child, nullptr);
+    }
+    return state;
+}
+
 void MorvaneProProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     const juce::ScopedLock lock (stateLock);
     persistProgression();
-    if (const auto xml = parameterState.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
+    const auto xml = parameterState.copyState().createXml();
+    if (xml == nullptr)
+        return;
+    copyXmlToBinary (*xml, destData);
+    // What a restore brought and this build does not read (a version-1 string, foreign properties
+    // and children) is saved again, unless the block would grow into one that a restore refuses:
+    // then only what this build reads is saved, so that the project still opens with its chords.
+    if (!isReadableStateBlock (destData.getData(), static_cast<int> (destData.getSize())))
+        if (const auto own = stateThisBuildReads().createXml())
+            copyXmlToBinary (*own, destData);
 }
 
 void MorvaneProProcessor::setStateInformation (const void* data, int sizeInBytes)

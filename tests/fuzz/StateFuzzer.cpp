@@ -2,6 +2,7 @@
 
 #include "core/HarmonyEngine.h"
 #include "plugin/ProgressionString.h"
+#include "plugin/StateBlock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +50,8 @@ void checkRoundTrip()
     const auto locks = processor->lockSnapshot();
     juce::MemoryBlock block;
     processor->getStateInformation (block);
+    if (!isReadableStateBlock (block.getData(), static_cast<int> (block.getSize())))
+        fail ("a saved state is a block that a restore refuses");
     processor->setStateInformation (block.getData(), static_cast<int> (block.getSize()));
     if (progressionText (processor->getProgression()) != progression || processor->lockSnapshot() != locks)
         fail ("a saved state does not restore to itself");

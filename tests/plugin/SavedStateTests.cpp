@@ -132,6 +132,10 @@ const StoredRow storedRows[] = {
     {"a surrogate in the progression", v3 (header4, "0,0,0,3,88,C&#xD800;,60.64.67;" + Dm + Em + G7), "", "", ""},
     {"a surrogate in the lock string", v3 (header4, four), "1&#xDC00;", "", ""},
     {"a surrogate in the version 1 string", "", "", v1four + "&#xD800;", ""},
+    {"a name of 32 bytes is kept", v3 (header4, "0,0,0,3,88," + std::string (32, 'C') + ",60.64.67;" + Dm + Em + G7), "", "",
+     v3 (header4, "0,0,0,3,88," + std::string (32, 'C') + ",60.64.67;" + Dm + Em + G7), "00000000"},
+    {"a name of 33 bytes", v3 (header4, "0,0,0,3,88," + std::string (33, 'C') + ",60.64.67;" + Dm + Em + G7), "", "", ""},
+    {"a name of 33 bytes in version 1", "", "", "1|0,0,13,12,3,57|0,0,0,3,88," + std::string (33, 'C') + ",60.64.67;" + Dm + Em + withoutFinalSemicolon (G7), ""},
     {"a name in other scripts is kept", v3 (header4, "0,0,0,3,88,D\xc3\xb3,60.64.67;" + Dm + Em + G7), "", "",
      v3 (header4, "0,0,0,3,88,D\xc3\xb3,60.64.67;" + Dm + Em + G7), "00000000"},
 };
@@ -379,6 +383,44 @@ TEST (SavedState, StatesAtTheLimitsOfWhatIsReadAreRestored)
         EXPECT_EQ (lockString (processor), "10010000") << row.what;
         EXPECT_EQ (raw (processor, "key"), 7.0f) << row.what;
         EXPECT_EQ (property (processor, "padding"), row.padding) << row.what;
+    }
+}
+
+struct StateToSaveAgain
+{
+    const char* what;
+    juce::MemoryBlock data;
+    std::string paddingSaved;
+};
+
+// A restore keeps what it does not read, and the framework adds the parameters a state lacks; saving
+// such a state again must not give a block that a restore refuses, or the project would lose its chords.
+TEST (SavedState, WhatARestoreBroughtIsSavedAsABlockThatARestoreReads)
+{
+    const auto small = readablePadded (2048);
+    const auto v1Attributes = "progressionV2=\"\" locksV2=\"10010000\" progressionV1=\"" + v1four + "\"";
+    const StateToSaveAgain rows[] = {
+        {"a small state with a property of its own", small.block, small.padding},
+        {"the size bound filled, most parameters missing", readablePadded (maxStateSize).block, ""},
+        {"a version-1 string at the size bound", paddedState (v1Attributes, readableChildren, maxStateSize).block, ""},
+        {"as many tags as are read, most parameters missing", blockOfText (readableWithTags (maxStateTags)), ""},
+    };
+    for (const auto& row : rows)
+    {
+        MorvaneProProcessor processor;
+        restore (processor, row.data);
+        ASSERT_EQ (text (processor.getProgression()), v3 (header4, four)) << row.what;
+        const auto block = saved (processor);
+        EXPECT_TRUE (isReadableStateBlock (block.getData(), static_cast<int> (block.getSize()))) << row.what;
+
+        MorvaneProProcessor fresh;
+        fresh.toggleLock (6);
+        restore (fresh, block);
+        EXPECT_EQ (text (fresh.getProgression()), v3 (header4, four)) << row.what;
+        EXPECT_EQ (lockString (fresh), lockString (processor)) << row.what;
+        for (const char* id : parameterIds)
+            EXPECT_EQ (raw (fresh, id), raw (processor, id)) << row.what << ": " << id;
+        EXPECT_EQ (property (fresh, "padding"), row.paddingSaved) << row.what;
     }
 }
 
