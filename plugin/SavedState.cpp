@@ -36,12 +36,15 @@ juce::String withBoundedExponents (const juce::String& text)
     return juce::String::fromUTF8 (bytes.data(), static_cast<int> (bytes.size()));
 }
 
+// The framework's names for a parameter's child of the state tree and its two properties.
+const juce::Identifier parameterType ("PARAM");
+const juce::Identifier idProperty ("id");
+const juce::Identifier valueProperty ("value");
+
 // A value that is not a finite number would reach the preview as NaN, so it takes the parameter's
 // default; every other value is clamped to the parameter's range. The framework reads every child.
 void sanitiseParameterValues (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters)
 {
-    static const juce::Identifier idProperty ("id");
-    static const juce::Identifier valueProperty ("value");
     for (auto child : tree)
     {
         const auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString());
@@ -90,9 +93,9 @@ juce::ValueTree MorvaneProProcessor::stateThisBuildReads() const
     for (const auto* parameter : getParameters())
     {
         const auto& id = dynamic_cast<const juce::RangedAudioParameter&> (*parameter).paramID;
-        juce::ValueTree child ("PARAM");
-        child.setProperty ("id", id, nullptr);
-        child.setProperty ("value", parameterState.getRawParameterValue (id)->load(), nullptr);
+        juce::ValueTree child (parameterType);
+        child.setProperty (idProperty, id, nullptr);
+        child.setProperty (valueProperty, parameterState.getRawParameterValue (id)->load(), nullptr);
         state.appendChild (child, nullptr);
     }
     return state;
