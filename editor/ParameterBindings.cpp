@@ -8,6 +8,7 @@ ParameterBinding::ParameterBinding (juce::RangedAudioParameter& boundParameter, 
 
 ParameterBinding::~ParameterBinding()
 {
+    endGesture();
     parameter.removeListener (this);
 }
 
@@ -22,6 +23,9 @@ void ParameterBinding::showChanges()
 
 void ParameterBinding::beginGesture()
 {
+    if (gestureOpen)
+        return;
+    gestureOpen = true;
     parameter.beginChangeGesture();
 }
 
@@ -34,6 +38,9 @@ void ParameterBinding::setValueAsPartOfGesture (float value)
 
 void ParameterBinding::endGesture()
 {
+    if (!gestureOpen)
+        return;
+    gestureOpen = false;
     parameter.endChangeGesture();
 }
 

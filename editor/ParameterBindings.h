@@ -16,6 +16,7 @@ class ParameterBinding : private juce::AudioProcessorParameter::Listener
 public:
     /** show gets the parameter's value (not normalised) whenever it differs from what was last shown. */
     ParameterBinding (juce::RangedAudioParameter& parameter, std::function<void (float)> show);
+    /** Ends a gesture still open: a window closed during a drag would otherwise leave the host's touch held. */
     ~ParameterBinding() override;
 
     /** Shows the parameter's value when it changed since it was last shown (message thread, or holding its lock). */
@@ -35,6 +36,7 @@ private:
 
     std::function<void (float)> show;
     float shownValue = std::numeric_limits<float>::quiet_NaN();
+    bool gestureOpen = false;
 };
 
 /** A combo box whose item index is a choice or integer parameter's value. */

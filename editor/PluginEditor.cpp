@@ -323,7 +323,7 @@ void MorvaneProEditor::timerCallback()
         {
             const auto count = pendingChordCount;
             pendingChordCount = 0;
-            proProcessor.setChordCount (count);
+            proProcessor.setChordCountUnlessRestored (count, restoresBeforePendingCount);
             refresh();
         }
     }
@@ -390,6 +390,7 @@ void MorvaneProEditor::switchPage()
     {
         // The progression keeps its eight chords until the scroll is back on page 0.
         pendingChordCount = 4;
+        restoresBeforePendingCount = proProcessor.restoreCount();
         animateToPage (0);
         return;
     }

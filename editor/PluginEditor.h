@@ -96,6 +96,8 @@ private:
     float animPhase = 0.0f;
     bool updatingControls = false;
     int32_t pendingChordCount = 0;
+    // The processor's restore count when the pending change of the count was decided.
+    uint32_t restoresBeforePendingCount = 0;
     // The processor's document revision that the cards show.
     uint32_t shownRevision = 0;
 

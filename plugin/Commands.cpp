@@ -97,6 +97,13 @@ void MorvaneProProcessor::reduceToFour()
     setChordCount (4);
 }
 
+void MorvaneProProcessor::setChordCountUnlessRestored (int n, uint32_t restoresSeen)
+{
+    const juce::ScopedLock lock (stateLock);
+    if (restoreCount() == restoresSeen)
+        setChordCount (n);
+}
+
 void MorvaneProProcessor::regenerateChord (int position)
 {
     const juce::ScopedLock lock (stateLock);
@@ -114,6 +121,7 @@ void MorvaneProProcessor::toggleLock (int position)
         auto& flag = locks[static_cast<size_t> (position)];
         flag.store (!flag.load());
         ++revision;
+        reportEdit();
     }
     persistProgression();
 }

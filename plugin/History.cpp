@@ -27,6 +27,7 @@ void MorvaneProProcessor::publish (const mrv::Progression& p, bool addToHistory)
     }
     installProgression (p);
     persistProgression();
+    reportEdit();
 }
 
 int MorvaneProProcessor::historySize() const

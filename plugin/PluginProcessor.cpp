@@ -32,6 +32,7 @@ MorvaneProProcessor::MorvaneProProcessor()
 MorvaneProProcessor::~MorvaneProProcessor()
 {
     stopTimer();
+    cancelPendingUpdate();
     pendingCommand.exchange (commandWord::stop);
     synth.allNotesOff (true);
 }
@@ -144,6 +145,18 @@ void MorvaneProProcessor::installProgression (const mrv::Progression& p)
 void MorvaneProProcessor::timerCallback()
 {
     followParameters();
+}
+
+void MorvaneProProcessor::reportEdit()
+{
+    // Posted rather than called: a host may lock its project while it hears of the edit, and one of its
+    // threads may hold that lock while it waits for the state lock that the edit's command holds.
+    triggerAsyncUpdate();
+}
+
+void MorvaneProProcessor::handleAsyncUpdate()
+{
+    updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
 }
 
 const juce::String MorvaneProProcessor::getName() const

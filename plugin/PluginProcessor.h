@@ -16,7 +16,7 @@
     The plug-in: its 14 parameters, the current progression with its locks and its hand-over to the
     audio thread, and the preview synthesiser that auditions it.
 */
-class MorvaneProProcessor : public juce::AudioProcessor, private juce::Timer
+class MorvaneProProcessor : public juce::AudioProcessor, private juce::Timer, private juce::AsyncUpdater
 {
 public:
     /** One replaced progression with the playback parameters it had then. */
@@ -68,6 +68,9 @@ public:
     /** Grows by one at every change of the current progression or of a lock, so that a window knows when to show them again. */
     uint32_t documentRevision() const { return revision.load(); }
 
+    /** Grows by one at every restored state, so that a command decided before a restore can be dropped after it. */
+    uint32_t restoreCount() const { return restores.load(); }
+
     // The framework's fixed questions
 
     const juce::String getName() const override;
@@ -106,6 +109,9 @@ public:
     void setChordCount (int n);
     void continueToEight();
     void reduceToFour();
+    /** setChordCount, unless a state was restored since restoreCount() answered restoresSeen: a window's
+        delayed change of the count never reshapes the project that the host brought back meanwhile. */
+    void setChordCountUnlessRestored (int n, uint32_t restoresSeen);
     /** The next alternative at an unlocked position of the progression. */
     void regenerateChord (int position);
     /** Flips the lock of position 0 to 7, then rewrites the saved properties whatever the position. */
@@ -150,6 +156,11 @@ private:
     /** Follows the parameters on the message thread, window or not; hosts automate them on the audio thread. */
     void timerCallback() override;
 
+    /** A command changed the saved progression or a lock: the host is told once, later on the message thread
+        and outside the state lock, that the project needs saving. A restore is never reported. */
+    void reportEdit();
+    void handleAsyncUpdate() override;
+
     /** The saved progression, the locks and one child per parameter with its current value: all that a restore reads. */
     juce::ValueTree stateThisBuildReads() const;
 
@@ -163,6 +174,7 @@ private:
     // True while a restore replaces the tree: the parameter changes it makes are not the host's.
     bool restoringState = false;
     std::atomic<uint32_t> revision{0};
+    std::atomic<uint32_t> restores{0};
 
     friend struct MorvaneProProcessorProbe;
 

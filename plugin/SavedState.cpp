@@ -147,6 +147,9 @@ void MorvaneProProcessor::setStateInformation (const void* data, int sizeInBytes
     // What the restore brought is where later changes of the parameters count from.
     settledSettings = settingsFromParams();
     ++revision;
+    ++restores;
+    // The host's own state is now the document: an edit it replaced is no longer the host's to save.
+    cancelPendingUpdate();
 }
 
 bool MorvaneProProcessor::restoreProgression()

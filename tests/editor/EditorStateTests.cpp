@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace stateTest;
@@ -78,29 +79,56 @@ void expectWindowShows (OpenEditor& open)
     EXPECT_EQ (open.probe.box ("key").getSelectedItemIndex(), static_cast<int> (raw (open.processor, "key")));
 }
 
-TEST (EditorAndHost, ARestoreWithTheWindowOpenIsExactAndShownWithinOneTick)
+struct RestoreMoment
+{
+    const char* name;
+    std::function<void (OpenEditor&)> before;
+    int ticksAfter;
+};
+
+// Whatever the window is doing, and from whichever thread, a restore brings the project back exactly; the
+// window shows it at its next tick. Back to four waits for the scroll to reach the first page: a restore
+// meanwhile drops the wait, so the restored eight chords stay as they came.
+TEST (EditorAndHost, ARestoreWithTheWindowOpenIsExactAndShownAtTheNextTick)
 {
     const auto project = aProject();
     MorvaneProProcessor reference;
     restore (reference, project);
     const auto wanted = documentOf (reference);
 
-    for (const bool fromAnotherThread : {false, true})
-    {
-        SCOPED_TRACE (fromAnotherThread ? "from another thread" : "on the message thread");
-        OpenEditor open;
-        open.processor.generate();
-        if (fromAnotherThread)
-            onAnotherThread ([&] { restore (open.processor, project); });
-        else
-            restore (open.processor, project);
-        pumpMessages (50);
-        open.probe.tick();
+    const RestoreMoment moments[] = {
+        {"after a generation", [] (OpenEditor& open) { open.processor.generate(); }, 1},
+        {"during the scroll back to four chords",
+         [] (OpenEditor& open)
+         {
+             open.probe.continueCard().onClick();
+             for (int i = 0; i < 20; ++i)
+                 open.probe.tick();
+             open.probe.continueCard().onClick();
+             for (int i = 0; i < 5; ++i)
+                 open.probe.tick();
+         },
+         20},
+    };
+    for (const auto& moment : moments)
+        for (const bool fromAnotherThread : {false, true})
+        {
+            SCOPED_TRACE (juce::String (moment.name) + (fromAnotherThread ? ", from another thread" : ", on the message thread"));
+            OpenEditor open;
+            moment.before (open);
+            if (fromAnotherThread)
+                onAnotherThread ([&] { restore (open.processor, project); });
+            else
+                restore (open.processor, project);
+            pumpMessages (50);
+            for (int i = 0; i < moment.ticksAfter; ++i)
+                open.probe.tick();
 
-        EXPECT_EQ (documentOf (open.processor), wanted);
-        EXPECT_EQ (open.historySize(), 1u);
-        expectWindowShows (open);
-    }
+            EXPECT_EQ (documentOf (open.processor), wanted);
+            EXPECT_EQ (open.historySize(), 1u);
+            EXPECT_EQ (open.probe.pageOffset(), 0.0f);
+            expectWindowShows (open);
+        }
 }
 
 // Some hosts build the window on a thread that is not yet the message thread, holding the message

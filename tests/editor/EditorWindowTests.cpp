@@ -11,11 +11,6 @@ using namespace stateTest;
 namespace
 {
 
-const juce::Point<float> cardBody{150.0f, 200.0f};
-const juce::Point<float> cardPlayArea{288.0f, 28.0f};
-const juce::Point<float> cardLockArea{254.0f, 28.0f};
-const juce::Point<float> cardVariationArea{222.0f, 29.0f};
-
 void setParameter (MorvaneProProcessor& processor, const char* id, int value)
 {
     processor.setChoice (id, value);

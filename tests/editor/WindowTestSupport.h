@@ -9,6 +9,12 @@
 
 #include <memory>
 
+// Points of a chord card: its body, and its play, lock and regenerate icons.
+inline const juce::Point<float> cardBody{150.0f, 200.0f};
+inline const juce::Point<float> cardPlayArea{288.0f, 28.0f};
+inline const juce::Point<float> cardLockArea{254.0f, 28.0f};
+inline const juce::Point<float> cardVariationArea{222.0f, 29.0f};
+
 /** Counts the repaint requests that reach a component from itself or any of its children. */
 class RepaintCounter : public juce::CachedComponentImage
 {

@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
+#include <thread>
+
 EditorWindow::EditorWindow (juce::AudioPluginInstance& shownInstance)
     : instance (shownInstance), editor (shownInstance.createEditorIfNeeded())
 {
@@ -27,6 +30,20 @@ void runMessages (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
+void onAnotherThread (const std::function<void()>& f)
+{
+    std::atomic<bool> done{false};
+    std::thread other (
+        [&]
+        {
+            f();
+            done.store (true);
+        });
+    while (!done.load())
+        runMessages (10);
+    other.join();
+}
+
 #if JUCE_LINUX
 namespace
 {
@@ -43,7 +60,80 @@ juce::Image screenshot()
     return image;
 }
 
+void xdotool (const juce::StringArray& arguments)
+{
+    juce::StringArray command ("xdotool");
+    command.addArray (arguments);
+    juce::ChildProcess pointer;
+    if (pointer.start (command))
+        pointer.waitForProcessToFinish (5000);
+}
+
+/** Rows or columns where fewer pixels than this changed (a control's fading edge) do not count. */
+constexpr int leastChange = 8;
+
+int changedPixels (const juce::Image::BitmapData& a, const juce::Image::BitmapData& b, juce::Rectangle<int> area)
+{
+    int changed = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            changed += a.getPixelColour (x, y) != b.getPixelColour (x, y) ? 1 : 0;
+    return changed;
+}
+
 } // namespace
+
+juce::Point<int> onScreen (juce::Component& editor, float designX, float designY)
+{
+    constexpr float designScale = 0.625f;
+    return editor.getScreenPosition() +
+           juce::Point<int> (juce::roundToInt (designX * designScale), juce::roundToInt (designY * designScale));
+}
+
+void movePointer (juce::Point<int> pixel)
+{
+    xdotool ({"mousemove", juce::String (pixel.x), juce::String (pixel.y)});
+    runMessages (150);
+}
+
+void clickScreen (juce::Point<int> pixel, int button)
+{
+    movePointer (pixel);
+    // Held as a hand holds it: open menus watch the button by polling and miss an instant click.
+    xdotool ({"mousedown", juce::String (button)});
+    runMessages (150);
+    xdotool ({"mouseup", juce::String (button)});
+    runMessages (250);
+}
+
+juce::Rectangle<int> areaOpenedBy (const std::function<void()>& action)
+{
+    const auto before = screenshot();
+    action();
+    runMessages (800);
+    const auto after = screenshot();
+    if (!before.isValid() || !after.isValid() || before.getBounds() != after.getBounds())
+        return {};
+    const juce::Image::BitmapData a (before, juce::Image::BitmapData::readOnly), b (after, juce::Image::BitmapData::readOnly);
+    const auto screen = before.getBounds();
+    int top = -1, bottom = -1;
+    for (int y = 0; y < screen.getHeight(); ++y)
+        if (changedPixels (a, b, {0, y, screen.getWidth(), 1}) >= leastChange)
+        {
+            top = top < 0 ? y : top;
+            bottom = y + 1;
+        }
+    if (top < 0)
+        return {};
+    int left = -1, right = -1;
+    for (int x = 0; x < screen.getWidth(); ++x)
+        if (changedPixels (a, b, {x, top, 1, bottom - top}) >= leastChange)
+        {
+            left = left < 0 ? x : left;
+            right = x + 1;
+        }
+    return left < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left, bottom - top);
+}
 
 juce::String screenProblems (juce::Component& editor, std::initializer_list<ScreenPoint> points)
 {

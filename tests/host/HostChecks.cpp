@@ -3,6 +3,7 @@
 #include "AudioHostChecks.h"
 #include "EditorChecks.h"
 #include "RestoreChecks.h"
+#include "SaveRequestChecks.h"
 #include "StateChecks.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -168,7 +169,7 @@ juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& instan
 
 std::vector<HostCheck> hostChecks()
 {
-    return {
+    std::vector<HostCheck> checks{
         {"identity: name, vendor, version, instrument of Instrument|Synth", identity},
         {"MIDI in, no MIDI out, one stereo output bus \"Saída\"", midiAndBuses},
         {"14 parameters in order with names and defaults", parameters},
@@ -181,10 +182,19 @@ std::vector<HostCheck> hostChecks()
         {"a moved key transposes and a moved scale rebuilds, window closed or open", hostMovesAreAnsweredAliveOrNotTheWindow},
         {"the key automated in a block is answered on the message thread, without allocating in the block",
          automationIsAnsweredOnTheMessageThread},
+        {"the host is told to save after edits only: never by restores, windows or values sent again", onlyEditsAskTheHostToSave},
         {"editor opens at 960 x 547, paints and closes", editorOpensPaintsAndCloses},
         {"editor opens and closes 20 times", editorOpensAndClosesTwentyTimes},
         {"a MIDI note sounds, all samples finite", notePlays},
         {"the host's chords sound in every timbre, within full scale", hostChordsSoundInEveryTimbre},
         {"parameters moved by another thread while processing", parameterChangesWhileProcessing},
     };
+#if JUCE_LINUX
+    // The window clicked with the X server's pointer.
+    checks.push_back (
+        {"each edit clicked in the window tells the host once; auditions and playing never", eachEditInTheWindowAsksTheHostToSaveOnce});
+    checks.push_back (
+        {"a restore while the window scrolls back to four chords comes back exactly", aRestoreDuringTheScrollBackToFourStaysExact});
+#endif
+    return checks;
 }

@@ -56,6 +56,17 @@ juce::MemoryBlock saved (juce::AudioPluginInstance& instance)
     return block;
 }
 
+void restore (juce::AudioPluginInstance& instance, const juce::MemoryBlock& block)
+{
+    instance.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+}
+
+juce::String progressionOf (juce::AudioPluginInstance& instance)
+{
+    const auto state = pluginState (saved (instance));
+    return state == nullptr ? juce::String() : state->getStringAttribute ("progressionV2");
+}
+
 std::vector<float> parameterValues (juce::AudioPluginInstance& instance)
 {
     std::vector<float> values;

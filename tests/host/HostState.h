@@ -16,6 +16,12 @@ juce::MemoryBlock withPluginState (const juce::MemoryBlock& hostBlock, const juc
 /** The host's block of the instance as it is now. */
 juce::MemoryBlock saved (juce::AudioPluginInstance& instance);
 
+/** Gives the instance a host's block, as a host reopening a project does. */
+void restore (juce::AudioPluginInstance& instance, const juce::MemoryBlock& block);
+
+/** The progression the instance saves now; empty when it saves none. */
+juce::String progressionOf (juce::AudioPluginInstance& instance);
+
 /** The normalised values of the instance's own parameters, in order. */
 std::vector<float> parameterValues (juce::AudioPluginInstance& instance);
 

@@ -32,36 +32,10 @@ std::unique_ptr<juce::XmlElement> projectState (juce::AudioPluginInstance& insta
     return state;
 }
 
-void restore (juce::AudioPluginInstance& instance, const juce::MemoryBlock& block)
-{
-    instance.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
-}
-
-/** Runs f on a thread of its own while this one goes on serving messages (the host's restore locks them). */
-void onAnotherThread (const std::function<void()>& f)
-{
-    std::atomic<bool> done{false};
-    std::thread other (
-        [&]
-        {
-            f();
-            done.store (true);
-        });
-    while (!done.load())
-        runMessages (10);
-    other.join();
-}
-
 /** Long enough for the host to hand its parameter changes on and for the plug-in's timers to run. */
 void settle()
 {
     runMessages (700);
-}
-
-juce::String progressionOf (juce::AudioPluginInstance& instance)
-{
-    const auto state = pluginState (saved (instance));
-    return state == nullptr ? juce::String() : state->getStringAttribute ("progressionV2");
 }
 
 /** The header field of a saved progression: 1 the key, 2 the scale, 8 the identity. */
