@@ -20,12 +20,6 @@ struct WindowAction
     int notices = 0;
 };
 
-void ticks (OpenEditor& open, int count)
-{
-    for (int i = 0; i < count; ++i)
-        open.probe.tick();
-}
-
 /** What the host is told of the action, message loop included, in a window that shows a progression
     with one earlier one in the history: four chords, or eight with the second page in view. */
 int noticesOf (const WindowAction& action, bool eightChords)
@@ -35,14 +29,14 @@ int noticesOf (const WindowAction& action, bool eightChords)
     if (eightChords)
     {
         open.probe.continueCard().onClick();
-        ticks (open, 20);
+        open.probe.tick (20);
     }
     pumpMessages (150);
 
     SaveRequests requests (open.processor);
     action.run (open);
     if (open.editor != nullptr)
-        ticks (open, 3);
+        open.probe.tick (3);
     pumpMessages (300);
     return requests.take();
 }
@@ -69,10 +63,10 @@ TEST (WindowSaveRequests, EachUserEditIsToldOnce)
          [] (OpenEditor& open)
          {
              open.probe.continueCard().onClick();
-             ticks (open, 20);
+             open.probe.tick (20);
              pumpMessages (150);
              open.probe.continueCard().onClick();
-             ticks (open, 20);
+             open.probe.tick (20);
          },
          2},
         {"the key box", [] (OpenEditor& open) { open.probe.box ("key").setSelectedItemIndex (5, juce::sendNotificationSync); }, 1},
@@ -91,7 +85,7 @@ TEST (WindowSaveRequests, OpeningPlayingSavingAndClosingTellNothing)
     const WindowAction quiet[] = {
         {"a second window made and dropped",
          [] (OpenEditor& open) { std::unique_ptr<juce::AudioProcessorEditor> (open.processor.createEditor()); }},
-        {"a minute of ticks", [] (OpenEditor& open) { ticks (open, 1800); }},
+        {"a minute of ticks", [] (OpenEditor& open) { open.probe.tick (1800); }},
         {"REPRODUZIR, then PARAR",
          [] (OpenEditor& open)
          {
@@ -127,7 +121,7 @@ TEST (WindowSaveRequests, OpeningPlayingSavingAndClosingTellNothing)
          [] (OpenEditor& open)
          {
              open.probe.continueCard().onClick();
-             ticks (open, 5);
+             open.probe.tick (5);
              open.editor.reset();
          }},
     };

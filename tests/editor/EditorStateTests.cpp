@@ -102,11 +102,9 @@ TEST (EditorAndHost, ARestoreWithTheWindowOpenIsExactAndShownAtTheNextTick)
          [] (OpenEditor& open)
          {
              open.probe.continueCard().onClick();
-             for (int i = 0; i < 20; ++i)
-                 open.probe.tick();
+             open.probe.tick (20);
              open.probe.continueCard().onClick();
-             for (int i = 0; i < 5; ++i)
-                 open.probe.tick();
+             open.probe.tick (5);
          },
          20},
     };
@@ -121,8 +119,7 @@ TEST (EditorAndHost, ARestoreWithTheWindowOpenIsExactAndShownAtTheNextTick)
             else
                 restore (open.processor, project);
             pumpMessages (50);
-            for (int i = 0; i < moment.ticksAfter; ++i)
-                open.probe.tick();
+            open.probe.tick (moment.ticksAfter);
 
             EXPECT_EQ (documentOf (open.processor), wanted);
             EXPECT_EQ (open.historySize(), 1u);

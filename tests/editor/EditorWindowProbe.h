@@ -43,7 +43,11 @@ struct MorvaneProEditorProbe
     juce::Component& content() { return editor.content; }
     juce::Component& cardsViewport() { return editor.cardsViewport; }
 
-    void tick() { editor.timerCallback(); }
+    void tick (int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            editor.timerCallback();
+    }
     void refresh() { editor.refresh(); }
     bool timerRunning() const { return editor.isTimerRunning(); }
     int currentPage() const { return editor.currentPage; }

@@ -30,6 +30,11 @@ void runMessages (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
+void settle()
+{
+    runMessages (700);
+}
+
 void onAnotherThread (const std::function<void()>& f)
 {
     std::atomic<bool> done{false};
@@ -85,7 +90,6 @@ int changedPixels (const juce::Image::BitmapData& a, const juce::Image::BitmapDa
 
 juce::Point<int> onScreen (juce::Component& editor, float designX, float designY)
 {
-    constexpr float designScale = 0.625f;
     return editor.getScreenPosition() +
            juce::Point<int> (juce::roundToInt (designX * designScale), juce::roundToInt (designY * designScale));
 }

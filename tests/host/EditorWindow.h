@@ -21,10 +21,16 @@ public:
 /** Runs the host's message loop, which also serves the plug-in's messages while a window is attached. */
 void runMessages (int milliseconds);
 
+/** Long enough for the host to hand its parameter changes on and for the plug-in's timers and posted messages to run. */
+void settle();
+
 /** Runs f on a thread of its own while this one goes on serving messages (the host's restore locks them). */
 void onAnotherThread (const std::function<void()>& f);
 
-/** A point of the editor's window in pixels (the design units scaled by 0.625) and the colour it must show. */
+/** The editor draws its design units at this scale. */
+constexpr float designScale = 0.625f;
+
+/** A point of the editor's window in pixels (the design units scaled by designScale) and the colour it must show. */
 struct ScreenPoint
 {
     const char* what;

@@ -11,7 +11,6 @@
 #include "tests/plugin/AllocationCounter.h"
 #endif
 
-#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -30,12 +29,6 @@ std::unique_ptr<juce::XmlElement> projectState (juce::AudioPluginInstance& insta
          {std::pair{"key", 0}, {"scale", 0}, {"style", 4}, {"mood", 5}, {"complexity", 3}, {"tension", 0}, {"voicing", 1}, {"rhythm", 2}})
         state->getChildByAttribute ("id", id)->setAttribute ("value", value);
     return state;
-}
-
-/** Long enough for the host to hand its parameter changes on and for the plug-in's timers to run. */
-void settle()
-{
-    runMessages (700);
 }
 
 /** The header field of a saved progression: 1 the key, 2 the scale, 8 the identity. */

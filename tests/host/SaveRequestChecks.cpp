@@ -13,12 +13,6 @@
 namespace
 {
 
-/** Long enough for the plug-in to post its notice and the host to take it. */
-void settle()
-{
-    runMessages (700);
-}
-
 struct Step
 {
     const char* name;
@@ -165,7 +159,7 @@ juce::String eachEditInTheWindowAsksTheHostToSaveOnce (LoadedPlugin& plugin)
                  {
                      pickFromMenu (shown, historyX, historyY, 1,
                                    [] (juce::Rectangle<int> menu)
-                                   { return juce::Point<int> (menu.getCentreX(), menu.getY() + juce::roundToInt (12.0f * 0.625f)); });
+                                   { return juce::Point<int> (menu.getCentreX(), menu.getY() + juce::roundToInt (12.0f * designScale)); });
                  },
                  1},
                 {"an audition of the first card", [&] { clickWindow (shown, firstCardX, cardY); }, 0},
