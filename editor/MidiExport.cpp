@@ -18,6 +18,35 @@ namespace
 
 constexpr int longestStem = 120;
 
+#if JUCE_LINUX || JUCE_BSD
+bool isUnreservedOrSlash (unsigned char byte)
+{
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '-'
+           || byte == '.' || byte == '_' || byte == '~' || byte == '/';
+}
+
+juce::String fileUri (const juce::File& file)
+{
+    const std::string path (file.getFullPathName().toRawUTF8());
+    std::string uri ("file://");
+    for (const auto c : path)
+    {
+        const auto byte = static_cast<unsigned char> (c);
+        if (isUnreservedOrSlash (byte))
+        {
+            uri += static_cast<char> (byte);
+        }
+        else
+        {
+            uri += '%';
+            uri += "0123456789ABCDEF"[byte >> 4];
+            uri += "0123456789ABCDEF"[byte & 15];
+        }
+    }
+    return uri;
+}
+#endif
+
 } // namespace
 
 juce::String chordFileStem (const mrv::Progression& progression)
@@ -65,6 +94,16 @@ void removeExportsOlderThan (const juce::File& folder, juce::Time cutoff)
             entry.getFile().deleteFile();
 }
 
+juce::String externalDragItem (const juce::File& file)
+{
+#if JUCE_LINUX || JUCE_BSD
+    // The X11 drag passes on a string that reads as a URI unchanged, where it would put "file://" before a raw path.
+    return fileUri (file);
+#else
+    return file.getFullPathName();
+#endif
+}
+
 juce::File saveDialogFolder()
 {
     const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
@@ -91,7 +130,7 @@ void MorvaneProEditor::exportDrag()
     const auto file = folder.getNonexistentChildFile (chordFileStem (progression), ".mid", false);
     if (!writeMidiFile (progression, file, proProcessor.midiOptions()))
         return;
-    juce::DragAndDropContainer::performExternalDragDropOfFiles ({file.getFullPathName()}, true, this);
+    juce::DragAndDropContainer::performExternalDragDropOfFiles ({externalDragItem (file)}, true, this);
 }
 
 void MorvaneProEditor::saveMidi()

@@ -22,5 +22,13 @@ void removeExportsOlderThan (const juce::File& folder, juce::Time cutoff);
 /** Where the save dialog starts: the documents folder, or the home folder where there is none. */
 juce::File saveDialogFolder();
 
+/**
+    What the framework's external drag is handed for file. On Linux a file URI with every byte of the path's
+    UTF-8 form outside the unreserved characters and "/" percent-encoded: receivers read the drag's URI list
+    strictly, and a raw "#", "%" or space would be refused or name another file. Elsewhere the plain path,
+    which the system turns into its own file reference.
+*/
+juce::String externalDragItem (const juce::File& file);
+
 /** Writes the progression as a Standard MIDI File at exactly file's path; false when it could not. */
 bool writeMidiFile (const mrv::Progression& progression, const juce::File& file, const mrv::MidiOptions& options);

@@ -1,4 +1,5 @@
 #include "editor/MidiDragButton.h"
+#include "editor/MidiExport.h"
 
 #include "Canvas.h"
 
@@ -110,5 +111,35 @@ TEST (MidiDragButton, WhatTheExportDoesNotTakeReachesTheButtonsOwnHandling)
     EXPECT_EQ (clicks, 1);
     EXPECT_FALSE (b.button.isDown());
 }
+
+#if JUCE_LINUX || JUCE_BSD
+// Receivers of a Linux drag read its URI list strictly: a raw "#" starts a fragment, a raw "%" an escape.
+TEST (ExternalDragItem, IsAFileUriWithEveryByteButTheUnreservedAndSlashEncoded)
+{
+    struct Row
+    {
+        const char* path;
+        const char* uri;
+    };
+    const Row rows[] = {
+        {"/home/ana/.cache/Veyrant/Morvane/Cm-Gsus2-G#-Fm.mid", "file:///home/ana/.cache/Veyrant/Morvane/Cm-Gsus2-G%23-Fm.mid"},
+        {"/home/Ana L\xc3\xba/100%41/C_7 Am.mid", "file:///home/Ana%20L%C3%BA/100%2541/C_7%20Am.mid"},
+        {"/tmp/a~b/+&=;,!$'()*@[]?:.mid", "file:///tmp/a~b/%2B%26%3D%3B%2C%21%24%27%28%29%2A%40%5B%5D%3F%3A.mid"},
+        // A path that begins like an address of its own.
+        {"/tmp/http:/x/C.mid", "file:///tmp/http%3A/x/C.mid"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.path);
+        EXPECT_EQ (externalDragItem (juce::File (juce::String::fromUTF8 (row.path))), juce::String (row.uri));
+    }
+}
+#else
+TEST (ExternalDragItem, IsThePlainPath)
+{
+    const auto file = juce::File (juce::String::fromUTF8 ("C:\\Users\\Ana L\xc3\xba\\AppData\\Local\\Temp\\Veyrant\\Morvane\\C#-F%.mid"));
+    EXPECT_EQ (externalDragItem (file), file.getFullPathName());
+}
+#endif
 
 } // namespace

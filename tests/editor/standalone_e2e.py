@@ -6,7 +6,7 @@ Runs under xvfb-run. Exit code 0 when every check passes.
 
 import sys
 
-from xsession import Standalone, close_to, progression_fields, run
+from xsession import Standalone, check, checks_verdict, close_to, progression_fields, run
 
 ACCENT = (0xff, 0x57, 0x06)
 BACKGROUND = (0x02, 0x03, 0x04)
@@ -14,14 +14,6 @@ PANEL = (0x06, 0x07, 0x08)
 SURFACE = (0x05, 0x06, 0x07)
 CARDS = (34, 332, 1288, 252)
 CONTINUE_CARD = (1358, 332, 142, 252)
-
-failures = []
-
-
-def check(condition, what):
-    print(("PASS " if condition else "FAIL ") + what)
-    if not condition:
-        failures.append(what)
 
 
 def main(program, artefacts):
@@ -64,8 +56,7 @@ def main(program, artefacts):
         check(len(progression["names"]) == 8, "eight chord names are saved")
     finally:
         app.cleanup()
-    print("%d checks failed" % len(failures))
-    return 1 if failures else 0
+    return checks_verdict()
 
 
 if __name__ == "__main__":

@@ -9,26 +9,7 @@ import sys
 
 import mido
 
-from xsession import DESIGN_SCALE, Standalone, changed_area, progression_fields
-
-failures = []
-
-
-def check(condition, what):
-    print(("PASS " if condition else "FAIL ") + what)
-    if not condition:
-        failures.append(what)
-
-
-def open_menu(app, name, design_x, design_y, button=1):
-    """Clicks a control and returns the screen area of the menu that opened, or None."""
-    # The control under the mouse loses its hover look when the menu takes the mouse: photograph it without.
-    app.hover(0, 0)
-    before = app.screenshot(name + "-before")
-    app.click(design_x, design_y, button=button, settle=0.8)
-    area = changed_area(before, app.screenshot(name))
-    check(area is not None, "%s opens (%s)" % (name, area))
-    return area
+from xsession import DESIGN_SCALE, Standalone, changed_area, check, checks_verdict, open_menu, progression_fields
 
 
 def main(program, artefacts):
@@ -96,8 +77,7 @@ def main(program, artefacts):
         if app:
             app.kill()
         first.cleanup()
-    print("%d checks failed" % len(failures))
-    return 1 if failures else 0
+    return checks_verdict()
 
 
 if __name__ == "__main__":

@@ -15,6 +15,21 @@ EDITOR_WIDTH = 960
 EDITOR_HEIGHT = 547
 
 
+failures = []
+
+
+def check(condition, what):
+    print(("PASS " if condition else "FAIL ") + what)
+    if not condition:
+        failures.append(what)
+
+
+def checks_verdict():
+    """Prints how many checks failed and gives the script's exit code."""
+    print("%d checks failed" % len(failures))
+    return 1 if failures else 0
+
+
 def run(*command):
     return subprocess.run(command, check=True, capture_output=True, text=True).stdout
 
@@ -58,6 +73,17 @@ def changed_area(before, after, least=8):
     columns = [x for x in range(after.width)
                if changed(before.region(x, top, 1, height), after.region(x, top, 1, height)) >= least]
     return (columns[0], top, columns[-1] - columns[0] + 1, height)
+
+
+def open_menu(app, name, design_x, design_y, button=1):
+    """Clicks a control and returns the screen area of the menu that opened, or None."""
+    # The control under the mouse loses its hover look when the menu takes the mouse: photograph it without.
+    app.hover(0, 0)
+    before = app.screenshot(name + "-before")
+    app.click(design_x, design_y, button=button, settle=0.8)
+    area = changed_area(before, app.screenshot(name))
+    check(area is not None, "%s opens (%s)" % (name, area))
+    return area
 
 
 def close_to(colour, expected, tolerance=6):
@@ -110,11 +136,16 @@ class Standalone:
     def drag(self, design_x, design_y, distance):
         """Presses at a point and moves the mouse to the right by distance pixels before releasing."""
         x, y = self.point(design_x, design_y)
-        run("xdotool", "mousemove", "--sync", str(x), str(y))
+        self.drag_screen((x, y), (x + distance, y), distance)
+
+    def drag_screen(self, start, end, steps):
+        """Presses at a screen point, moves to another in even steps and releases there."""
+        run("xdotool", "mousemove", "--sync", str(start[0]), str(start[1]))
         time.sleep(0.15)
         run("xdotool", "mousedown", "1")
-        for step in range(1, distance + 1):
-            run("xdotool", "mousemove", str(x + step), str(y))
+        for step in range(1, steps + 1):
+            run("xdotool", "mousemove", str(start[0] + (end[0] - start[0]) * step // steps),
+                str(start[1] + (end[1] - start[1]) * step // steps))
             time.sleep(0.02)
         time.sleep(0.3)
         run("xdotool", "mouseup", "1")
