@@ -18,35 +18,6 @@ namespace
 
 constexpr int longestStem = 120;
 
-#if JUCE_LINUX || JUCE_BSD
-bool isUnreservedOrSlash (unsigned char byte)
-{
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '-'
-           || byte == '.' || byte == '_' || byte == '~' || byte == '/';
-}
-
-juce::String fileUri (const juce::File& file)
-{
-    const std::string path (file.getFullPathName().toRawUTF8());
-    std::string uri ("file://");
-    for (const auto c : path)
-    {
-        const auto byte = static_cast<unsigned char> (c);
-        if (isUnreservedOrSlash (byte))
-        {
-            uri += static_cast<char> (byte);
-        }
-        else
-        {
-            uri += '%';
-            uri += "0123456789ABCDEF"[byte >> 4];
-            uri += "0123456789ABCDEF"[byte & 15];
-        }
-    }
-    return uri;
-}
-#endif
-
 } // namespace
 
 juce::String chordFileStem (const mrv::Progression& progression)
@@ -98,7 +69,11 @@ juce::String externalDragItem (const juce::File& file)
 {
 #if JUCE_LINUX || JUCE_BSD
     // The X11 drag passes on a string that reads as a URI unchanged, where it would put "file://" before a raw path.
-    return fileUri (file);
+    // Escaped as a parameter, a segment keeps only the unreserved characters.
+    auto segments = juce::StringArray::fromTokens (file.getFullPathName(), "/", "");
+    for (auto& segment : segments)
+        segment = juce::URL::addEscapeChars (segment, true, false);
+    return "file://" + segments.joinIntoString ("/");
 #else
     return file.getFullPathName();
 #endif

@@ -31,14 +31,14 @@ def main(report, x, y, width, height):
     window.move(x, y)
     window.connect("destroy", Gtk.main_quit)
 
-    def received(widget, context, _x, _y, data, _info, time):
-        # The list as GTK splits it (g_uri_list_extract_uris), each entry through g_filename_from_uri.
+    def received(_widget, _context, _x, _y, data, _info, _time):
+        # The list as GTK splits it (g_uri_list_extract_uris), each entry through g_filename_from_uri; GTK
+        # finishes the drop itself.
         uris = list(data.get_uris() or [])
         decoded = [decode(uri) for uri in uris]
         with open(report + ".part", "w", encoding="utf-8") as out:
             json.dump({"uris": uris, "paths": [p for p, _ in decoded], "errors": [e for _, e in decoded]}, out)
         os.replace(report + ".part", report)
-        Gtk.drag_finish(context, bool(uris) and all(p for p, _ in decoded), False, time)
         GLib.idle_add(Gtk.main_quit)
 
     window.drag_dest_set(Gtk.DestDefaults.ALL, [], Gdk.DragAction.COPY | Gdk.DragAction.MOVE)
